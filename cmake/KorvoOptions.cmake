@@ -1,0 +1,13 @@
+# Compile options shared by every target of ours, as one interface target.
+add_library(korvo_options INTERFACE)
+target_compile_options(korvo_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(KORVO_WERROR)
+  target_compile_options(korvo_options INTERFACE -Werror)
+endif()
+target_compile_definitions(korvo_options INTERFACE QT_NO_FOREACH)
+
+if(KORVO_SANITIZE)
+  # Applied globally so that GoogleTest and every tool share one runtime.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

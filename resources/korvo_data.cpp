@@ -1,0 +1,1 @@
+// Anchor of the embedded data resources library; rcc adds the data.

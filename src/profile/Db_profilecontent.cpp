@@ -1,0 +1,189 @@
+#include "profile/Db_profilecontent.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "settings/Subroutines.h"
+#include "settings/XmlFile.h"
+
+namespace {
+
+QString triggerName(int profile, int button)
+{
+    return QStringLiteral("Trigger%1%2").arg(profile).arg(button, 2, 10, QLatin1Char('0'));
+}
+
+// Reads one number below `parent`, naming file and element path on failure.
+class NumberReader {
+public:
+    explicit NumberReader(const QString& file) : file_(file) {}
+
+    int read(const QDomElement& parent, const QString& path, const QString& name) const
+    {
+        return StrToIntStrict(ElementText(ChildElement(parent, name)),
+                              QStringLiteral("%1, element %2/%3").arg(file_, path, name));
+    }
+
+private:
+    QString file_;
+};
+
+bool loadSet(const QString& folder, const QString& name, QString& file, SdbProfileSet& set)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    file = folder + name + QStringLiteral(".pof");
+    ReadTriggers(file, set);
+    ReadAdvanced(file, set);
+    return true;
+}
+
+bool saveSet(const QString& file, const SdbProfileSet& set)
+{
+    if (!QFileInfo(file).isFile())
+        return true;  // nothing to write to: not an error for the callers
+    return WriteTriggers(file, set) && WriteAdvanced(file, set);
+}
+
+}  // namespace
+
+bool ReadTriggers(const QString& file, SdbProfileSet& set)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    const QDomDocument document = LoadXmlFile(file);
+    const QDomElement script = ChildElement(document.documentElement(), QStringLiteral("DefaultScript"));
+    const NumberReader numbers(file);
+    for (int p = 0; p < kProfileCount; ++p) {
+        for (int b = 1; b <= kButtonCount; ++b) {
+            const QString name = triggerName(p, b);
+            const QDomElement element = ChildElement(script, name);
+            const QString path = QStringLiteral("DefaultScript/") + name;
+            SdbTriggerContent& trigger = set[p].triggers[b - 1];
+            trigger.Simulator = numbers.read(element, path, QStringLiteral("Simulator"));
+            trigger.Object = numbers.read(element, path, QStringLiteral("Object"));
+            trigger.MacroName = ElementText(ChildElement(element, QStringLiteral("MacroName")));
+            trigger.MacroPath = ElementText(ChildElement(element, QStringLiteral("MacroPath")));
+            trigger.Text = ElementText(ChildElement(element, QStringLiteral("Text")));
+        }
+    }
+    return true;
+}
+
+bool ReadAdvanced(const QString& file, SdbProfileSet& set)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    const QDomDocument document = LoadXmlFile(file);
+    const QDomElement advanced = ChildElement(document.documentElement(), QStringLiteral("Advanced"));
+    const NumberReader numbers(file);
+    for (int n = 0; n < kProfileCount; ++n) {
+        SdbProfile& profile = set[n];
+        const QString dpiName = QStringLiteral("DPI%1").arg(n);
+        const QString rateName = QStringLiteral("ReportRate%1").arg(n);
+        const QString ledName = QStringLiteral("LED%1").arg(n);
+        const QString otherName = QStringLiteral("Other%1").arg(n);
+        const QString dpiPath = QStringLiteral("Advanced/") + dpiName;
+        const QString otherPath = QStringLiteral("Advanced/") + otherName;
+        const QDomElement dpi = ChildElement(advanced, dpiName);
+        const QDomElement axisX = ChildElement(dpi, QStringLiteral("AxisX"));
+        const QDomElement axisY = ChildElement(dpi, QStringLiteral("AxisY"));
+        const QDomElement led = ChildElement(advanced, ledName);
+        const QDomElement other = ChildElement(advanced, otherName);
+
+        profile.EnableDPI = numbers.read(dpi, dpiPath, QStringLiteral("EnableDPI"));
+        profile.IndependentXY = numbers.read(dpi, dpiPath, QStringLiteral("IndependentXY"));
+        for (int k = 1; k <= kDpiLevelCount; ++k) {
+            const QString level = QStringLiteral("Level%1").arg(k);
+            profile.AxisX[k - 1] = numbers.read(axisX, dpiPath + QStringLiteral("/AxisX"), level);
+            profile.AxisY[k - 1] = numbers.read(axisY, dpiPath + QStringLiteral("/AxisY"), level);
+        }
+        profile.PollingRate = numbers.read(ChildElement(advanced, rateName), QStringLiteral("Advanced/") + rateName,
+                                           QStringLiteral("PollingRate"));
+        profile.Mode = numbers.read(led, QStringLiteral("Advanced/") + ledName, QStringLiteral("Mode"));
+        profile.Color = numbers.read(led, QStringLiteral("Advanced/") + ledName, QStringLiteral("Color"));
+        profile.LEDBrightness = numbers.read(other, otherPath, QStringLiteral("LEDBrightness"));
+        profile.OSSensitibity = numbers.read(other, otherPath, QStringLiteral("OSSensitibity"));
+        profile.OSDoubleCliclSpeed = numbers.read(other, otherPath, QStringLiteral("OSDoubleCliclSpeed"));
+        profile.ButtonResponseTime = numbers.read(other, otherPath, QStringLiteral("ButtonResponseTime"));
+        profile.LockOSSettings = numbers.read(other, otherPath, QStringLiteral("LockOSSettings")) != 0;
+        profile.AngleSanpping = numbers.read(other, otherPath, QStringLiteral("AngleSanpping")) != 0;
+    }
+    return true;
+}
+
+bool WriteTriggers(const QString& file, const SdbProfileSet& set)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    QDomDocument document = LoadXmlFile(file);
+    QDomElement script = EnsureChildElement(document.documentElement(), QStringLiteral("DefaultScript"));
+    for (int p = 0; p < kProfileCount; ++p) {
+        for (int b = 1; b <= kButtonCount; ++b) {
+            const SdbTriggerContent& trigger = set[p].triggers[b - 1];
+            QDomElement element = EnsureChildElement(script, triggerName(p, b));
+            SetElementText(EnsureChildElement(element, QStringLiteral("Simulator")), QString::number(trigger.Simulator));
+            SetElementText(EnsureChildElement(element, QStringLiteral("Object")), QString::number(trigger.Object));
+            SetElementText(EnsureChildElement(element, QStringLiteral("MacroName")), trigger.MacroName);
+            SetElementText(EnsureChildElement(element, QStringLiteral("MacroPath")), trigger.MacroPath);
+            SetElementText(EnsureChildElement(element, QStringLiteral("Text")), trigger.Text);
+        }
+    }
+    return SaveXmlFile(document, file);
+}
+
+bool WriteAdvanced(const QString& file, const SdbProfileSet& set)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    QDomDocument document = LoadXmlFile(file);
+    QDomElement advanced = EnsureChildElement(document.documentElement(), QStringLiteral("Advanced"));
+    const auto setNumber = [](QDomElement parent, const QString& name, int value) {
+        SetElementText(EnsureChildElement(parent, name), QString::number(value));
+    };
+    for (int n = 0; n < kProfileCount; ++n) {
+        const SdbProfile& profile = set[n];
+        QDomElement dpi = EnsureChildElement(advanced, QStringLiteral("DPI%1").arg(n));
+        setNumber(dpi, QStringLiteral("EnableDPI"), profile.EnableDPI);
+        setNumber(dpi, QStringLiteral("IndependentXY"), profile.IndependentXY);
+        QDomElement axisX = EnsureChildElement(dpi, QStringLiteral("AxisX"));
+        QDomElement axisY = EnsureChildElement(dpi, QStringLiteral("AxisY"));
+        for (int k = 1; k <= kDpiLevelCount; ++k) {
+            setNumber(axisX, QStringLiteral("Level%1").arg(k), profile.AxisX[k - 1]);
+            setNumber(axisY, QStringLiteral("Level%1").arg(k), profile.AxisY[k - 1]);
+        }
+        setNumber(EnsureChildElement(advanced, QStringLiteral("ReportRate%1").arg(n)), QStringLiteral("PollingRate"),
+                  profile.PollingRate);
+        QDomElement led = EnsureChildElement(advanced, QStringLiteral("LED%1").arg(n));
+        setNumber(led, QStringLiteral("Mode"), profile.Mode);
+        setNumber(led, QStringLiteral("Color"), profile.Color);
+        QDomElement other = EnsureChildElement(advanced, QStringLiteral("Other%1").arg(n));
+        setNumber(other, QStringLiteral("LEDBrightness"), profile.LEDBrightness);
+        setNumber(other, QStringLiteral("OSSensitibity"), profile.OSSensitibity);
+        setNumber(other, QStringLiteral("OSDoubleCliclSpeed"), profile.OSDoubleCliclSpeed);
+        setNumber(other, QStringLiteral("ButtonResponseTime"), profile.ButtonResponseTime);
+        setNumber(other, QStringLiteral("LockOSSettings"), profile.LockOSSettings ? 1 : 0);
+        setNumber(other, QStringLiteral("AngleSanpping"), profile.AngleSanpping ? 1 : 0);
+    }
+    return SaveXmlFile(document, file);
+}
+
+bool TdbProfileContent::LoadProfileSet(const QString& folder, const QString& name)
+{
+    return loadSet(folder, name, profilesFile, profiles);
+}
+
+bool TdbProfileContent::LoadTransferSet(const QString& folder, const QString& name)
+{
+    return loadSet(folder, name, transferFile, transferProfiles);
+}
+
+bool TdbProfileContent::SaveProfileSet()
+{
+    return saveSet(profilesFile, profiles);
+}
+
+bool TdbProfileContent::SaveTransferSet()
+{
+    return saveSet(transferFile, transferProfiles);
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Appends to `list` the names of the entries of `folder` whose extension
+// equals `extension` (dot included, compared without case), except
+// "DefaultMacro.mac" and "DefaultScript.pof" (compared with case). Returns
+// how many were appended; 0 for a missing folder.
+int ListFiles(const QString& folder, const QString& extension, QStringList& list);
