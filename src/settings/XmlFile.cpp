@@ -1,6 +1,5 @@
 #include "settings/XmlFile.h"
 
-#include <QDomProcessingInstruction>
 #include <QFile>
 
 #include "settings/Errors.h"
@@ -35,12 +34,13 @@ QDomDocument LoadXmlFile(const QString& path)
 
 bool SaveXmlFile(const QDomDocument& document, const QString& path)
 {
+    // Serialised without its declaration (Qt knows no encoding "Unicode"),
+    // which is then written as our files carry it.
     QDomDocument copy = document.cloneNode(true).toDocument();
     const QDomNode first = copy.firstChild();
     if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
         copy.removeChild(first);
-    copy.insertBefore(copy.createProcessingInstruction(QStringLiteral("xml"), kDeclaration), copy.firstChild());
-    QString text = copy.toString(1);
+    QString text = QStringLiteral("<?xml %1?>\n").arg(kDeclaration) + copy.toString(1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return WriteFileAtomic(path, EncodeText(text, TextEncoding::Utf16LE));
