@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/StandardFolders.h"
 #include "platform/SystemLanguage.h"
+#include "settings/Errors.h"
 #include "settings/Getinifile.h"
 #include "settings/Resources.h"
 #include "settings/TextFile.h"
@@ -90,7 +91,11 @@ TApp::TApp(const TAppEnvironment& environment)
         defaultScriptCreated = WriteResourceToFile(resource, defaultScript);
     }
 
-    profileContent.LoadProfileSet(defaultProfileDir, profileSetName);
+    try {
+        profileContent.LoadProfileSet(defaultProfileDir, profileSetName);
+    } catch (const KorvoError& error) {
+        startupError = error.message();
+    }
     languageTexts.LoadLanguageTexts();
 }
 

@@ -37,14 +37,18 @@ public:
     std::array<QString, kProfileCount> profileNames;
     QString devicePath;
     bool defaultScriptCreated = false;
+    // Why the profile set could not be read at start (a damaged file), for
+    // the main window to show; empty when it was read. The file is left as
+    // it is, so nothing of it is lost.
+    QString startupError;
 
     TdbProfileContent profileContent;
     TLanguageManagement languageTexts;
 
     // Builds the state: folders under the documents folder, default files
     // written from the resources when missing or damaged, language chosen,
-    // profile index read, profile set loaded, language table filled. Throws
-    // FileFormatError or ConversionError when the profile set file is broken.
+    // profile index read, profile set loaded, language table filled. A
+    // damaged profile set file does not stop the start: see startupError.
     explicit TApp(const TAppEnvironment& environment);
     TApp(const TApp&) = delete;
     TApp& operator=(const TApp&) = delete;

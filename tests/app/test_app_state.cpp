@@ -106,6 +106,19 @@ TEST(AppState, AppPathHoldsTheDefaultSet)
     EXPECT_EQ(missing.profileContent.profiles[0].triggers[0].Simulator, 0);
 }
 
+TEST(AppState, DamagedProfileSetIsReportedAndLeftAlone)
+{
+    AppSandbox sandbox;
+    const QString file = sandbox.start().profileContent.profilesFile;
+    const QByteArray damaged = EncodeText(QStringLiteral("<Root><DefaultScript>"), TextEncoding::Utf16LE);
+    WriteBytes(file, damaged);
+
+    TApp& app = sandbox.start();
+    EXPECT_TRUE(app.startupError.contains(file)) << app.startupError.toStdString();
+    EXPECT_EQ(app.profileContent.profilesFile, file);
+    EXPECT_EQ(ReadBytes(file), damaged);
+}
+
 TEST(AppState, IndexWritesGoToTheInstalledDataFolder)
 {
     AppSandbox sandbox;

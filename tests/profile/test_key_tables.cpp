@@ -22,9 +22,11 @@ TEST(KeyTable, NamesCodesAndTheirInverse)
     EXPECT_EQ(KeyCode(QStringLiteral("DPI+")), 107);
     EXPECT_EQ(KeyCode(QStringLiteral("DPI +")), 305);
 
-    for (int code = 0; code < kKeyCodeCount; ++code)
-        if (KeyName(code) != QLatin1String("Reserve"))
+    for (int code = 0; code < kKeyCodeCount; ++code) {
+        if (KeyName(code) != QLatin1String("Reserve")) {
             EXPECT_EQ(KeyCode(KeyName(code)), code) << code;
+        }
+    }
 }
 
 TEST(KeyTable, VirtualKeysConvertByTheTable)
