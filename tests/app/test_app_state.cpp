@@ -1,9 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "platform/Registry.h"
 #include "settings/Getinifile.h"
 #include "settings/TextFile.h"
 #include "support/TestSupport.h"
@@ -125,6 +128,18 @@ TEST(AppState, IndexWritesGoToTheInstalledDataFolder)
     TApp& app = sandbox.start();
     WriteIndexValue(app.language, QStringLiteral("ProfileName2"), QStringLiteral("Sniper"));
     EXPECT_EQ(sandbox.start().profileNames[2], QStringLiteral("Sniper"));
+}
+
+TEST(AppState, RegistryValuesComeFromTheUserSettings)
+{
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    EXPECT_EQ(ReadKorvoRegistry().language, QString());  // no key: both empty
+    WriteBytes(config.filePath(QStringLiteral("Korvo.conf")),
+               "[General]\nLanguage=Japanese\nAppPath=/opt/korvo\n");
+    const KorvoRegistryValues values = ReadKorvoRegistry();
+    EXPECT_EQ(values.language, QStringLiteral("Japanese"));
+    EXPECT_EQ(values.appPath, QStringLiteral("/opt/korvo"));
 }
 
 }  // namespace
