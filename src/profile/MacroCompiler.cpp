@@ -11,6 +11,7 @@
 #include "profile/Mousekeyboardtable.h"
 #include "profile/Profileencode.h"
 #include "settings/Errors.h"
+#include "settings/Stringprocessunit.h"
 #include "settings/Subroutines.h"
 
 namespace {
@@ -104,16 +105,6 @@ Command lookUpCommand(QStringView word)
     return Command::Unknown;
 }
 
-QStringView trimControls(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 qsizetype nextSpace(QStringView line, qsizetype from)
 {
@@ -134,7 +125,7 @@ QStringView field(QStringView line, int index)
         begin = space + 1;
     }
     const qsizetype space = nextSpace(line, begin);
-    return trimControls(line.mid(begin, space < 0 ? line.size() - begin : space - begin));
+    return TrimControls(line.mid(begin, space < 0 ? line.size() - begin : space - begin));
 }
 
 QString lineContext(QStringView line, int lineNumber)
@@ -282,7 +273,7 @@ public:
     void compile(QStringView rawLine, int lineNumber)
     {
         using namespace DeviceWord;
-        const QStringView line = trimControls(rawLine);
+        const QStringView line = TrimControls(rawLine);
         const Command command = lookUpCommand(field(line, 0));
         switch (command) {
         case Command::Unknown:

@@ -2,22 +2,8 @@
 
 #include "platform/SystemLanguage.h"
 #include "settings/Resources.h"
+#include "settings/Stringprocessunit.h"
 #include "settings/TextFile.h"
-
-namespace {
-
-QString trimControls(const QString& text)
-{
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-}  // namespace
 
 const QStringList& LanguageNames()
 {
@@ -44,8 +30,8 @@ void TLanguageManagement::LoadFromText(const QString& text)
             continue;
         }
         const QStringList parts = line.split(QLatin1Char('='));
-        const QString key = trimControls(parts[0]);
-        const QString value = parts.size() > 1 ? trimControls(parts[1]) : QString();
+        const QString key = TrimControls(parts[0]).toString();
+        const QString value = parts.size() > 1 ? TrimControls(parts[1]).toString() : QString();
         sections_[section.toLower()][key.toLower()] = value;
     }
 }

@@ -2,21 +2,16 @@
 
 #include "settings/Subroutines.h"
 
-namespace {
-
-// Trims blanks and control characters, as the layout and script texts expect.
-QString trimControls(const QString& text)
+QStringView TrimControls(QStringView text)
 {
-    int begin = 0;
-    int end = text.size();
+    qsizetype begin = 0;
+    qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= 0x20)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 0x20)
         --end;
     return text.mid(begin, end - begin);
 }
-
-}  // namespace
 
 QString GetField(const QString& text, QChar separator, int index)
 {
@@ -28,7 +23,7 @@ QString GetField(const QString& text, QChar separator, int index)
             field += text[i];
         if (text[i] == separator || last) {
             if (counter == index)
-                return trimControls(field);
+                return TrimControls(field).toString();
             ++counter;
             field.clear();
         }
@@ -38,7 +33,7 @@ QString GetField(const QString& text, QChar separator, int index)
 
 LayoutRect ParseRect(const QString& spec)
 {
-    const QString text = trimControls(spec.toLower());
+    const QString text = TrimControls(spec.toLower()).toString();
     const QString form = GetField(text, QLatin1Char(','), 0);
     if (form != QLatin1String("rectp") && form != QLatin1String("rectwh"))
         return {};
@@ -52,7 +47,7 @@ LayoutRect ParseRect(const QString& spec)
 
 unsigned ParseColor(const QString& spec)
 {
-    const QString text = trimControls(spec.toLower());
+    const QString text = TrimControls(spec.toLower()).toString();
     if (GetField(text, QLatin1Char(','), 0) != QLatin1String("rgb"))
         return 0;
     unsigned color = 0;

@@ -10,6 +10,9 @@ struct LayoutRect {
     bool operator==(const LayoutRect&) const = default;
 };
 
+// The text without leading and trailing blanks and control characters.
+QStringView TrimControls(QStringView text);
+
 // Field `index` (0-based) of `text` cut at `separator`, trimmed; empty when
 // there is no such field. A text ending in the separator keeps it in its
 // last field.
