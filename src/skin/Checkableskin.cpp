@@ -8,7 +8,7 @@ int CheckableSkin::FrameIndex() const
     if (!control_->isEnabled())
         return 3;
     // The pressed state is tracked but not shown: hover wins over checked.
-    if (control_->isChecked() && !hover_)
+    if (button()->isChecked() && !hover_)
         return 2;
     return hover_ ? 1 : 0;
 }

@@ -58,6 +58,11 @@ bool IsLeftButtonEvent(const QEvent* event)
 
 SkinControl::SkinControl(QAbstractButton* control) : control_(control) {}
 
+QAbstractButton* SkinControl::button() const
+{
+    return static_cast<QAbstractButton*>(control_.data());
+}
+
 SkinControl::~SkinControl()
 {
     if (control_)
@@ -88,19 +93,20 @@ void SkinControl::install()
     installed_ = true;
     control_->installEventFilter(this);
     control_->setMouseTracking(true);
-    if (control_->isCheckable())
-        control_->setStyle(wholeControlClickStyle());
+    QAbstractButton* control = button();
+    if (control->isCheckable())
+        control->setStyle(wholeControlClickStyle());
     // Qt reports the pushed-in state through these signals rather than an
     // event; they stand for the button's set-state message.
-    connect(control_, &QAbstractButton::pressed, this, [this] {
+    connect(control, &QAbstractButton::pressed, this, [this] {
         down_ = true;
         control_->update();
     });
-    connect(control_, &QAbstractButton::released, this, [this] {
+    connect(control, &QAbstractButton::released, this, [this] {
         down_ = false;
         control_->update();
     });
-    connect(control_, &QAbstractButton::toggled, this, [this] { control_->update(); });
+    connect(control, &QAbstractButton::toggled, this, [this] { control_->update(); });
 }
 
 bool SkinControl::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QEvent;
+class QWidget;
 
 class SkinControl : public QObject {
 public:
@@ -37,9 +38,13 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The control is watched as a QWidget: its events keep arriving while it
+    // is being destroyed, when it is no longer a button.
+    QAbstractButton* button() const;
+
     bool installed_ = false;
     TskinGraphiceEngine engine_;
-    QPointer<QAbstractButton> control_;
+    QPointer<QWidget> control_;
     QImage sprite_;
     QImage buffer_;
     QImage frame_;

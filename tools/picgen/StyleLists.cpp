@@ -121,12 +121,12 @@ void badge(QPainter& p, const StyleInput& in)
     p.setPen(QPen(Palette::accentLight, 1.5));
     p.setBrush(RaisedGradient(face));
     p.drawPath(RoundedRect(face, 6));
-    DrawIcon(p, QRectF(face.left() + 3, face.top() + 3, 9, 12), QStringLiteral("mouse"), Palette::accentGlow);
+    p.fillRect(QRectF(face.left() + 6, face.bottom() - 4, face.width() - 12, 2), Palette::accentGlow);
     TextStyle style;
     style.px = 16;
     style.bold = true;
     style.align = Qt::AlignCenter;
-    DrawText(p, face.adjusted(6, 3, 0, 0), in.param(QStringLiteral("number")).toString(), in.language, style);
+    DrawText(p, face.adjusted(0, -1, 0, -3), in.param(QStringLiteral("number")).toString(), in.language, style);
 }
 
 void marker(QPainter& p, const StyleInput& in)
