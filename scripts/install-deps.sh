@@ -11,7 +11,7 @@ packages=(
   libhidapi-dev libudev-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool libxi-dev libxtst-dev
-  fonts-liberation2
+  fonts-liberation2 fonts-noto-cjk
 )
 
 missing=()

@@ -1,0 +1,1 @@
+// Anchor of the embedded pictures library; rcc adds the pictures.

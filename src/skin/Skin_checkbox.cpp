@@ -1,0 +1,5 @@
+#include "skin/Skin_checkbox.h"
+
+#include <QCheckBox>
+
+TskinCheckBox::TskinCheckBox(QCheckBox* control) : CheckableSkin(control) {}

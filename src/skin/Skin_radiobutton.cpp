@@ -1,0 +1,5 @@
+#include "skin/Skin_radiobutton.h"
+
+#include <QRadioButton>
+
+TskinRadioButton::TskinRadioButton(QRadioButton* control) : CheckableSkin(control) {}

@@ -1,0 +1,147 @@
+#include "skin/Skin_windowshape.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QMovie>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Resource names are matched without regard to case, as the platform's
+// resource lookup does; Qt's resource paths are case-sensitive, so the
+// picture folders are indexed by lower-case file name. The folders are the
+// "pictures" search path when one is set (tests put fixtures in front of
+// the embedded pictures that way), else the embedded folder.
+const QHash<QString, QString>& pictureIndex()
+{
+    static QStringList indexedFolders;
+    static QHash<QString, QString> index;
+    QStringList folders = QDir::searchPaths(QStringLiteral("pictures"));
+    if (folders.isEmpty())
+        folders = {QStringLiteral(":/pictures")};
+    if (folders != indexedFolders || index.isEmpty()) {
+        index.clear();
+        for (const QString& path : folders) {
+            const QDir folder(path);
+            const QStringList files = folder.entryList(QDir::Files);
+            for (const QString& file : files) {
+                const QString key = file.toLower();
+                if (!index.contains(key))  // an earlier folder wins
+                    index.insert(key, folder.filePath(file));
+            }
+        }
+        indexedFolders = folders;
+    }
+    return index;
+}
+
+QString lookup(const QString& name, const QString& language, const QString& extension)
+{
+    const auto found = pictureIndex().constFind(
+        (name + QLatin1Char('_') + language + QLatin1Char('.') + extension).toLower());
+    return found == pictureIndex().constEnd() ? QString() : *found;
+}
+
+}  // namespace
+
+QString LocalizedPictureResource(const QString& name, const QString& language, const QString& extension)
+{
+    const QString path = lookup(name, language, extension);
+    return path.isEmpty() ? lookup(name, QStringLiteral("English"), extension) : path;
+}
+
+bool LoadLocalizedPng(QImage& png, const QString& name, const QString& language)
+{
+    const QString path = LocalizedPictureResource(name, language);
+    QImage loaded;
+    if (path.isEmpty() || !loaded.load(path, "PNG"))
+        return false;
+    png = loaded;
+    return true;
+}
+
+bool LoadLocalizedPicture(QLabel* image, const QString& name, const QString& language)
+{
+    QImage picture;
+    if (!LoadLocalizedPng(picture, name, language))
+        return false;
+    image->setPixmap(QPixmap::fromImage(picture));
+    return true;
+}
+
+QMovie* LoadLocalizedGif(QLabel* image, const QString& name, const QString& language)
+{
+    const QString path = LocalizedPictureResource(name, language, QStringLiteral("gif"));
+    if (path.isEmpty())
+        return nullptr;
+    auto* movie = new QMovie(path, "GIF", image);
+    if (!movie->isValid()) {
+        delete movie;
+        return nullptr;
+    }
+    if (QMovie* previous = image->movie(); previous && previous->parent() == image)
+        previous->deleteLater();
+    image->setMovie(movie);
+    movie->start();
+    return movie;
+}
+
+QRegion ShapeRegionFromImage(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    // Colours are compared on red, green and blue only, as in a 24-bit copy.
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = rgb.pixel(0, 0) & RGB_MASK;
+    const int width = rgb.width();
+    // Rows whose runs equal the previous row's extend that band downwards,
+    // which keeps the region in Qt's canonical banded form.
+    std::vector<QRect> rects;
+    size_t band = 0;
+    std::vector<QRect> row;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        row.clear();
+        int x = 0;
+        while (x < width) {
+            while (x < width && (pixels[x] & RGB_MASK) == key)
+                ++x;
+            const int start = x;
+            while (x < width && (pixels[x] & RGB_MASK) != key)
+                ++x;
+            if (x > start)
+                row.emplace_back(start, y, x - start, 1);
+        }
+        const bool sameAsBand = !row.empty() && rects.size() - band == row.size() &&
+                                rects[band].bottom() == y - 1 &&
+                                std::equal(row.begin(), row.end(), rects.begin() + std::ptrdiff_t(band),
+                                           [](const QRect& a, const QRect& b) {
+                                               return a.left() == b.left() && a.right() == b.right();
+                                           });
+        if (sameAsBand) {
+            for (size_t i = band; i < rects.size(); ++i)
+                rects[i].setBottom(y);
+        } else {
+            band = rects.size();
+            rects.insert(rects.end(), row.begin(), row.end());
+        }
+    }
+    // The rectangles are y-x sorted, never overlap and never abut: the form
+    // QRegion takes as it is, without merging rectangle by rectangle.
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+void SetWindowShapeFromImage(QWidget* window, const QLabel* image)
+{
+    const QPixmap picture = image->pixmap();
+    window->setMask(ShapeRegionFromImage(picture.toImage()));
+    window->update();
+}

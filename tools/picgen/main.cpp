@@ -1,0 +1,159 @@
+// korvo-picgen: paints every interface picture from the declarative
+// description, in every language, into one folder:
+//   korvo-picgen <Pictures.json> <LanguageText.ini> <PictureText.ini> <out>
+//                [--contact-sheets <folder>]
+// Files are named name_language.png (.gif for the animated one); pictures
+// that exist in English only are written once. A file whose content did not
+// change keeps its time stamp. Painting needs a GUI application for fonts;
+// the offscreen platform serves when none is set.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "ContactSheet.h"
+#include "Description.h"
+#include "GifWriter.h"
+#include "PictureTexts.h"
+#include "Styles.h"
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    std::fprintf(stderr, "korvo-picgen: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+struct Job {
+    const PictureSpec* spec;
+    QString language;
+    QImage picture;    // for the contact sheets
+    QByteArray bytes;  // the file
+};
+
+QByteArray encodePng(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        return {};
+    return bytes;
+}
+
+void render(Job& job, const PictureTexts& texts)
+{
+    if (job.spec->format == QLatin1String("gif")) {
+        const QList<QImage> frames = DoubleClickAnimation(job.spec->size);
+        job.picture = frames.first();
+        job.bytes = EncodeGif(frames, 6);
+        return;
+    }
+    job.picture = RenderPicture(*job.spec, job.language, texts);
+    if (!job.picture.isNull())
+        job.bytes = encodePng(job.picture);
+}
+
+// Writes `bytes` unless the file already holds them.
+void writeIfChanged(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+        return;
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+void checkFonts()
+{
+    const QStringList needed = {"Liberation Sans", "Noto Sans CJK TC", "Noto Sans CJK SC", "Noto Sans CJK JP",
+                                "Noto Sans CJK KR"};
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : needed)
+        if (!families.contains(family))
+            fail(QStringLiteral("font \"%1\" is missing (packages fonts-liberation2 and fonts-noto-cjk)").arg(family));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString sheetFolder;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--contact-sheets")); at >= 0 && at + 1 < args.size()) {
+        sheetFolder = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    if (args.size() != 4)
+        fail(QStringLiteral("usage: korvo-picgen Pictures.json LanguageText.ini PictureText.ini OUTDIR "
+                            "[--contact-sheets DIR]"));
+    checkFonts();
+
+    QString error;
+    QList<PictureSpec> pictures;
+    if (!ReadDescription(args[0], pictures, error))
+        fail(error);
+    PictureTexts texts;
+    if (!texts.Load(args[1], args[2], error))
+        fail(error);
+
+    std::vector<Job> jobs;
+    for (const PictureSpec& spec : pictures) {
+        const QStringList languages = spec.localized ? kLanguages : QStringList{QStringLiteral("English")};
+        for (const QString& language : languages)
+            jobs.push_back(Job{&spec, language, {}, {}});
+    }
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            render(jobs[i], texts);
+    };
+    std::vector<std::thread> threads;
+    const int count = qBound(1, QThread::idealThreadCount(), 4);
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back(worker);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    if (const QStringList missing = texts.Missing(); !missing.isEmpty())
+        fail(QStringLiteral("texts without translation:\n  ") + missing.join(QStringLiteral("\n  ")));
+    const QDir out(args[3]);
+    if (!out.mkpath(QStringLiteral(".")))
+        fail(QStringLiteral("cannot create %1").arg(args[3]));
+    for (const Job& job : jobs) {
+        if (job.bytes.isEmpty())
+            fail(QStringLiteral("cannot paint %1 (style %2)").arg(job.spec->name, job.spec->style));
+        if (job.picture.size() != job.spec->sizeFor(job.language))
+            fail(QStringLiteral("%1 came out at the wrong size").arg(job.spec->name));
+        writeIfChanged(out.filePath(job.spec->name + QLatin1Char('_') + job.language + QLatin1Char('.') + job.spec->format),
+                       job.bytes);
+    }
+
+    if (!sheetFolder.isEmpty()) {
+        QDir(sheetFolder).mkpath(QStringLiteral("."));
+        for (const QString& language : kLanguages) {
+            QList<SheetEntry> entries;
+            for (const Job& job : jobs)
+                if (job.language == language || (!job.spec->localized && job.language == QLatin1String("English")))
+                    entries.append(SheetEntry{job.spec->name, job.picture});
+            const QString path = QDir(sheetFolder).filePath(QStringLiteral("ContactSheet_%1.png").arg(language));
+            if (!ContactSheet(language, entries).save(path))
+                fail(QStringLiteral("cannot write %1").arg(path));
+        }
+    }
+    return 0;
+}
