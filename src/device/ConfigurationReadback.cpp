@@ -92,8 +92,10 @@ QString rapidFireText(const DeviceImage& image, int r, int o, int object, const 
     case 11: return prefix + translate(QStringLiteral("Left click"));
     case 12: return prefix + translate(QStringLiteral("Right click"));
     case 13: return QString(prefix + translate(QStringLiteral("Mouse wheel click"))).remove(QStringLiteral("Mouse "));
-    case 14: return prefix + translate(QStringLiteral("IE forward"));
-    case 15: return prefix + translate(QStringLiteral("IE backward"));
+    // Mouse buttons 4 and 5 are the browser's Back and Forward, named as the
+    // native assignments and the pop-up lists name them.
+    case 14: return prefix + translate(QStringLiteral("IE backward"));
+    case 15: return prefix + translate(QStringLiteral("IE forward"));
     default: return prefix + KeyName(FindRapidFireKey(image, r, o));
     }
 }

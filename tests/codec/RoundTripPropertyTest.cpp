@@ -160,7 +160,7 @@ SdbTriggerContent randomTrigger(Generator& g, int r, int o)
                                             "previous profile", "Profile cycle [+]", "Profile cycle [-]"};
     static const char* const kDpi[] = {"DPI level 1", "DPI level 2", "DPI level 3", "DPI level 4", "DPI [+]",
                                        "DPI [-]", "DPI cycle [+]", "DPI cycle [-]"};
-    static const char* const kMouseRapid[] = {"Left click", "Right click", "wheel click", "IE forward", "IE backward"};
+    static const char* const kMouseRapid[] = {"Left click", "Right click", "wheel click", "IE backward", "IE forward"};
 
     SdbTriggerContent t;
     t.Simulator = g.between(1, 13);
