@@ -1,0 +1,30 @@
+#pragma once
+// Figures of a transfer for `--stats` and the benchmark: how many feature
+// exchanges ran, how long they took, and how much waiting the protocol
+// prescribes. Collected per thread, so no thread sees another's figures.
+#include <chrono>
+
+struct ExchangeStats {
+    int exchanges = 0;
+    std::chrono::nanoseconds exchangeTime{0};
+    std::chrono::nanoseconds prescribedWaits{0};
+};
+
+// Collects the figures of the calling thread while it lives; nests.
+class ScopedExchangeStats {
+public:
+    ScopedExchangeStats();
+    ~ScopedExchangeStats();
+    ScopedExchangeStats(const ScopedExchangeStats&) = delete;
+    ScopedExchangeStats& operator=(const ScopedExchangeStats&) = delete;
+
+    const ExchangeStats& stats() const { return stats_; }
+
+private:
+    ExchangeStats stats_;
+    ExchangeStats* previous_;
+};
+
+void CountExchange(std::chrono::nanoseconds duration);
+// Waits the protocol's fixed pause and counts it as prescribed.
+void WaitPrescribed(std::chrono::milliseconds pause);

@@ -1,0 +1,5 @@
+#pragma once
+#include <QByteArray>
+
+// The memory a simulated mouse starts with when it is given no image.
+QByteArray DefaultSimImage();
