@@ -1,0 +1,27 @@
+#include "device/Thread_upgradmacro.h"
+
+#include "device/DeviceMessages.h"
+#include "device/MemoryTransfer.h"
+
+TUpgradeMacro::TUpgradeMacro(QObject* receiver, QString devicePath, QByteArray image)
+    : QThread(receiver), receiver_(receiver), devicePath_(std::move(devicePath)), image_(std::move(image))
+{
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+TUpgradeMacro::~TUpgradeMacro()
+{
+    // A write is bounded by the protocol's busy limits, so this returns.
+    wait();
+}
+
+void TUpgradeMacro::run()
+{
+    Execute();
+}
+
+void TUpgradeMacro::Execute()
+{
+    const bool ok = WriteDeviceImage(devicePath_, image_);
+    PostWindowMessage(receiver_, UpgradeMacroCompleteMessage(), ok ? 1 : 0);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The write worker: writes one image to the mouse on its own thread, then
+// posts the completion message (DeviceMessages.h) to its receiver, in both
+// outcomes. It frees itself when it ends.
+#include <QByteArray>
+#include <QString>
+#include <QThread>
+
+class TUpgradeMacro : public QThread {
+public:
+    // Holds its own copies of the path and of the image (73,728 bytes with
+    // its checksum; anything else, such as the empty array for an image that
+    // did not fit, fails without touching the mouse). Child of `receiver`.
+    TUpgradeMacro(QObject* receiver, QString devicePath, QByteArray image);
+    ~TUpgradeMacro() override;
+    TUpgradeMacro(const TUpgradeMacro&) = delete;
+    TUpgradeMacro& operator=(const TUpgradeMacro&) = delete;
+
+protected:
+    void run() override;
+
+private:
+    void Execute();
+
+    QObject* const receiver_;
+    const QString devicePath_;
+    const QByteArray image_;
+};
