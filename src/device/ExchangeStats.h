@@ -2,6 +2,8 @@
 // Figures of a transfer for `--stats` and the benchmark: how many feature
 // exchanges ran, how long they took, and how much waiting the protocol
 // prescribes. Collected per thread, so no thread sees another's figures.
+#include <QString>
+
 #include <chrono>
 
 struct ExchangeStats {
@@ -24,6 +26,19 @@ private:
     ExchangeStats stats_;
     ExchangeStats* previous_;
 };
+
+// The figures of a transfer that took `elapsed`, in milliseconds: the time
+// outside exchanges and prescribed waits is the program's own overhead.
+struct TransferFigures {
+    double elapsedMs = 0;
+    int exchanges = 0;
+    double exchangeMs = 0;
+    double waitsMs = 0;
+    double overheadMs = 0;
+};
+TransferFigures FiguresOf(const ExchangeStats& stats, std::chrono::nanoseconds elapsed);
+// "elapsed_ms=E exchanges=X exchange_ms=T waits_ms=W overhead_ms=O"
+QString StatsLine(const TransferFigures& figures);
 
 void CountExchange(std::chrono::nanoseconds duration);
 // Waits the protocol's fixed pause and counts it as prescribed.
