@@ -1,0 +1,14 @@
+#include "cli/Command.h"
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = [] {
+        std::vector<Command> all;
+        for (std::vector<Command> group : {
+                 OfflineCommands(),
+             })
+            all.insert(all.end(), group.begin(), group.end());
+        return all;
+    }();
+    return commands;
+}

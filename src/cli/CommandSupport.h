@@ -1,0 +1,61 @@
+#pragma once
+// What the commands of korvoctl share: console output, argument parsing and
+// the loading of the files they take.
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include "profile/Db_profilecontent.h"
+#include "device/MacroDump.h"
+#include "profile/DeviceImage.h"
+#include "settings/Errors.h"
+
+// Bad usage of a command; reported with a pointer to its --help.
+class UsageError : public KorvoError {
+public:
+    using KorvoError::KorvoError;
+};
+
+void PrintLine(const QString& text);       // standard output
+void PrintError(const QString& text);      // standard error
+bool WriteStandardOutput(const QByteArray& bytes);
+QByteArray ReadStandardInput();
+
+// Parses a command's arguments against its options and checks the number of
+// positional arguments. Throws UsageError.
+class CommandArguments {
+public:
+    CommandArguments(const QStringList& arguments, const QList<QCommandLineOption>& options, int minPositional,
+                     int maxPositional);
+
+    QStringList positional() const { return parser_.positionalArguments(); }
+    bool isSet(const QString& name) const { return parser_.isSet(name); }
+    QString value(const QString& name) const { return parser_.value(name); }
+    // The option's value; throws UsageError when the option is missing.
+    QString required(const QString& name) const;
+    // The option's value as a decimal number within first..last.
+    int number(const QString& name, int first, int last) const;
+
+private:
+    QCommandLineParser parser_;
+};
+
+// The whole content of a file; throws KorvoError when it cannot be read.
+QByteArray ReadInputFile(const QString& path);
+
+// Writes a file atomically; prints the reason and returns false on failure.
+bool WriteOutputFile(const QString& path, const QByteArray& bytes);
+
+// Warns on standard error about malformed or missing lines of a dump.
+void WarnAboutDump(const QString& path, const DumpContent& dump);
+
+// A memory image from a 73,728-byte image file or from a dump text (warning
+// on standard error about malformed or missing dump lines). Throws
+// KorvoError for anything else.
+DeviceImage LoadImageOrDump(const QString& path);
+
+// The profile set of a profile file; throws KorvoError when the file is
+// missing or broken.
+SdbProfileSet LoadProfileFile(const QString& path);

@@ -1,0 +1,53 @@
+#pragma once
+// The read-back of the mouse's configuration on a first start: the dump of
+// its memory decoded into the working profile set, the profile names and
+// rebuilt macro files.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+#include "profile/Db_profilecontent.h"
+#include "profile/DeviceImage.h"
+#include "profile/Profileencode.h"
+
+// The translation of an English display text in the current language.
+using TranslateText = std::function<QString(const QString& english)>;
+
+// What the window does after a read-back; empty hooks are skipped.
+struct ReadbackHooks {
+    std::function<void(int profile, const QString& name)> showProfileName;  // the shell's name label
+    std::function<void()> reloadPages;  // the Button page and the Advanced page load the current profile
+};
+
+struct ReadbackResult {
+    std::array<bool, kProfileCount> nameRead{};  // names present in the image
+    QStringList macroFilesWritten;
+    QStringList macroFilesFailed;  // macro files that could not be written
+};
+
+// Decodes the image into `profiles` and `names` and writes a macro file into
+// `macroDir` (ending with "/") for every macro button. Fields whose stored
+// value is not in their table, and texts that are absent, keep their values.
+ReadbackResult DecodeImageIntoProfiles(const DeviceImage& image, SdbProfileSet& profiles, ProfileNames& names,
+                                       const QString& macroDir, const TranslateText& translate);
+
+// The whole read-back on the installed application: reads MacroData.txt,
+// decodes it into the working set, the profile names and the profile index,
+// saves the profile set and calls the hooks. Does nothing (and returns an
+// empty result) when the dump cannot be read.
+ReadbackResult DecodeDumpIntoProfiles(const ReadbackHooks& hooks = {});
+
+// Decodes a button's macro and writes it to basePath + ".mac" from the
+// macro template (replacing any file there). Returns the execution mode;
+// 0, with nothing written, when the slot holds no jump. `written` (when
+// given) tells whether the file was written.
+int RebuildMacroFile(const DeviceImage& image, int profile, int button, const QString& basePath,
+                     bool* written = nullptr);
+
+// A text read from the mouse as a file name that stays inside its folder:
+// path separators, drive colons, characters files cannot hold and ".."
+// are replaced, blanks and dots trimmed from the ends; nothing left gives
+// "Macro".
+QString SafeMacroFileName(const QString& text);
