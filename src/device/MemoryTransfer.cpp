@@ -1,14 +1,13 @@
 #include "device/MemoryTransfer.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "device/Io_tarvox.h"
+#include "device/MacroDump.h"
 #include "device/ReportBytes.h"
 
 using namespace tarvox;
-
-int ReadProgressPercent(uint32_t address)
-{
-    return static_cast<int>((static_cast<int64_t>(address) * 100 - 5529600) / 73727);
-}
 
 bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QString* failedStep,
                       const std::function<void(uint32_t address)>& onBlock)
@@ -48,7 +47,7 @@ std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath, const std:
     const bool ok = ReadMemory(devicePath, [&](uint32_t address, std::span<const uint8_t> block) {
         AppendBytes(memory, block);
         if (progress)
-            progress(ReadProgressPercent(address));
+            progress(DumpReadProgress(static_cast<int>(address)));
     });
     if (!ok) {
         if (failedStep)
@@ -56,4 +55,13 @@ std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath, const std:
         return std::nullopt;
     }
     return memory;
+}
+
+bool ReadDeviceMemoryToFile(const QString& devicePath, const std::function<void(int percent)>& progress)
+{
+    const std::optional<QByteArray> memory = ReadDeviceMemory(devicePath, progress);
+    if (!memory)
+        return false;
+    const QString path = DumpFilePath();
+    return QDir().mkpath(QFileInfo(path).path()) && WriteDumpFile(path, *memory);
 }

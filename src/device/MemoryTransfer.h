@@ -8,9 +8,6 @@
 #include <functional>
 #include <optional>
 
-// Percent done after the block at `address`: 0 for the first, 99 for the last.
-int ReadProgressPercent(uint32_t address);
-
 // Writes a 73,728-byte image (checksum already in bytes 0..1) to the mouse.
 // False when the image has another size or a step fails; `failedStep` then
 // names the step (the operation's name).
@@ -18,6 +15,13 @@ bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QStrin
                       const std::function<void(uint32_t address)>& onBlock = {});
 
 // The whole memory, or nullopt when a step fails (named in `failedStep`).
-// `progress` gets the percentage after each block.
+// `progress` gets the percentage after each block, 0 for the first and 99
+// for the last.
 std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath, const std::function<void(int percent)>& progress = {},
                                            QString* failedStep = nullptr);
+
+// Reads the memory and saves its dump as MacroData.txt (DumpFilePath()),
+// replacing an older one only once the new one is complete. False, with no
+// file written and an older one left as it was, when the read fails or the
+// file cannot be written.
+bool ReadDeviceMemoryToFile(const QString& devicePath, const std::function<void(int percent)>& progress = {});

@@ -3,14 +3,20 @@
 // and every injected fault ends in a plain failure naming its step.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "device/DeviceMessages.h"
 #include "device/DeviceTestSupport.h"
+#include "device/MacroDataLocation.h"
+#include "device/MacroDump.h"
 #include "device/MemoryTransfer.h"
 #include "device/Thread_upgradmacro.h"
 #include "sim/SimFaults.h"
 #include "sim/SimRegistry.h"
+#include "support/TestSupport.h"
 
 using namespace tarvox;
 
@@ -63,16 +69,6 @@ TEST(MemoryTransferTest, TheWorkerWritesTheImageAndReadingGivesItBack)
     EXPECT_TRUE(mouse->violations().isEmpty()) << mouse->violations().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(MemoryTransferTest, ProgressFollowsTheBlockAddress)
-{
-    // (a - 0xD800) * 100 / 73,727. The block at 0x16800 gives 50 by this
-    // formula (36,864 * 100 / 73,727 = 50.0007); 49 is the block before it.
-    const std::vector<std::pair<uint32_t, int>> cases = {
-        {0xD800, 0}, {0xD840, 0}, {0x167C0, 49}, {0x16800, 50}, {0x1F500, 98}, {0x1F540, 99}, {0x1F7C0, 99}};
-    for (const auto& [address, percent] : cases)
-        EXPECT_EQ(ReadProgressPercent(address), percent) << std::hex << address;
-}
-
 TEST(MemoryTransferTest, ARefusedImageFailsWithoutTouchingTheMouse)
 {
     EnsureTestApplication();
@@ -83,6 +79,42 @@ TEST(MemoryTransferTest, ARefusedImageFailsWithoutTouchingTheMouse)
     ASSERT_TRUE(ProcessEventsUntil([&] { return worker.isNull(); }));
     EXPECT_EQ(receiver.wParamsOf(UpgradeMacroCompleteMessage()), QList<uintptr_t>{0});
     EXPECT_TRUE(mouse->log().isEmpty());
+}
+
+TEST(MacroDataTest, TheDumpIsSavedOnlyAfterAWholeRead)
+{
+    AppSandbox sandbox;
+    sandbox.start();
+    const QString dumpPath = DumpFilePath();
+    ASSERT_EQ(dumpPath, App().appDir + QStringLiteral("MacroData.txt"));
+    const QByteArray first = PatternImage(7);
+    ScopedSimMouse mouse(startingWith(first));
+
+    // A read that fails at the last block writes nothing.
+    inject(*mouse, "unplug-read=1151");
+    EXPECT_FALSE(ReadDeviceMemoryToFile(mouse.path()));
+    EXPECT_FALSE(QFile::exists(dumpPath));
+
+    mouse->Plug();
+    ASSERT_TRUE(ReadDeviceMemoryToFile(mouse.path()));
+    const QByteArray saved = ReadBytes(dumpPath);
+    EXPECT_EQ(saved, DumpText(first));
+
+    // Nor does it touch the dump of an earlier read.
+    ASSERT_TRUE(WriteDeviceImage(mouse.path(), PatternImage(8)));
+    inject(*mouse, "unplug-read=1151");
+    EXPECT_FALSE(ReadDeviceMemoryToFile(mouse.path()));
+    EXPECT_EQ(ReadBytes(dumpPath), saved);
+    EXPECT_EQ(QDir(App().appDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MacroData.txt")})
+        << "no temporary file left behind";
+}
+
+TEST(MacroDataTest, WithoutAWritableProgramFolderTheDumpGoesToTheUserDataFolder)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user"));
+    EXPECT_EQ(MacroDataFilePath(dir.path() + QLatin1Char('/'), user), dir.filePath(QStringLiteral("MacroData.txt")));
+    EXPECT_EQ(MacroDataFilePath(dir.filePath(QStringLiteral("missing/")), user), user + QStringLiteral("/MacroData.txt"));
 }
 
 struct FaultCase {
