@@ -14,6 +14,7 @@
 #include "device/ExchangeStats.h"
 #include "device/MemoryTransfer.h"
 #include "device/TarvoxProtocol.h"
+#include "platform/HidBackend.h"
 #include "sim/SimPaths.h"
 
 namespace {
@@ -24,6 +25,7 @@ public:
     Simulator()
     {
         qputenv(kSimFolderVariable, folder_.path().toLocal8Bit());
+        qputenv(kSimOnlyVariable, "1");
         process_.start(QStringLiteral(KORVO_DEVSIM_PATH), {QStringLiteral("--name"), QStringLiteral("bench")});
         if (process_.waitForReadyRead(10000))
             path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();

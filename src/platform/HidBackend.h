@@ -71,6 +71,9 @@ public:
     virtual void WatchDevices(QObject* window) = 0;
 };
 
+// Set to 1, the default backends leave out hidapi: only simulated mice.
+inline constexpr char kSimOnlyVariable[] = "KORVO_SIM_ONLY";
+
 // The backends in enumeration order (real mice first). Until replaced, the
 // hidapi backend and the simulated mouse's backend.
 const QList<HidBackend*>& HidBackends();

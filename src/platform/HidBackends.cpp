@@ -39,7 +39,12 @@ void adopt(QList<std::shared_ptr<HidBackend>> backends)
 const QList<HidBackend*>& HidBackends()
 {
     std::call_once(defaultsFlag(), [] {
-        adopt({std::make_shared<HidapiBackend>(), std::make_shared<SimHidBackend>()});
+        // KORVO_SIM_ONLY=1 leaves real mice alone, for demonstrations and for
+        // the tests that run the programs: hidapi is then never set up.
+        if (qEnvironmentVariableIntValue(kSimOnlyVariable) == 1)
+            adopt({std::make_shared<SimHidBackend>()});
+        else
+            adopt({std::make_shared<HidapiBackend>(), std::make_shared<SimHidBackend>()});
     });
     return backendSet().order;
 }

@@ -6,14 +6,13 @@
 #include <QFile>
 #include <QStringList>
 
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "device/TarvoxProtocol.h"
+#include "platform/StopSignals.h"
 #include "sim/SimCommands.h"
 #include "sim/SimDefaultImage.h"
 #include "sim/SimFaults.h"
@@ -53,18 +52,6 @@ int runControl(QStringList arguments)
     const SimCommandResult result = SendSimCommand(SimRuntimeFolder(), name, arguments);
     printTo(result.ok ? stdout : stderr, result.text);
     return result.ok ? 0 : kExitFailure;
-}
-
-// SIGINT and SIGTERM become readable on a descriptor, which ends the server.
-int signalDescriptor()
-{
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    if (sigprocmask(SIG_BLOCK, &stopSignals, nullptr) != 0)
-        return -1;
-    return signalfd(-1, &stopSignals, SFD_CLOEXEC);
 }
 
 int runSimulator(const QStringList& arguments)
@@ -116,7 +103,7 @@ int runSimulator(const QStringList& arguments)
         mouse->InjectFault(*parsed);
     }
 
-    const int stopFd = signalDescriptor();
+    const int stopFd = StopSignalDescriptor();
     if (stopFd < 0) {
         printTo(stderr, QStringLiteral("korvo-devsim: cannot watch for signals"));
         return kExitFailure;
