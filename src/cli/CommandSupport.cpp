@@ -165,9 +165,12 @@ QByteArray EncodeProfileFile(const QString& path, const ProfileNames& names, int
     if (nextMacroOffset)
         *nextMacroOffset = encoder.nextMacroOffset;
     const std::optional<QByteArray> image = PackDeviceImage(encoder);
-    if (!image)
+    if (!image) {
+        const auto hex = [](int value) {
+            return QString::number(value, 16).toUpper().rightJustified(5, QLatin1Char('0'));
+        };
         throw KorvoError(QStringLiteral("the macros end at offset 0x%1; the device holds them only below 0x%2")
-                             .arg(QString::number(encoder.nextMacroOffset, 16).toUpper().rightJustified(5, QLatin1Char('0')),
-                                  QString::number(kMacroImageLimit, 16).toUpper().rightJustified(5, QLatin1Char('0'))));
+                             .arg(hex(encoder.nextMacroOffset), hex(kMacroImageLimit)));
+    }
     return *image;
 }

@@ -114,13 +114,15 @@ int readMemory(const QStringList& arguments)
     std::optional<QByteArray> image;
     {
         ProgressBar bar(QStringLiteral("read"));
-        image = ReadDeviceMemory(path, [&](int percent) { bar.Show(percent); }, &failedStep);
+        image = ReadDeviceMemory(
+            path, [&](int percent) { bar.Show(percent); }, &failedStep);
     }
     if (!image)
         return DeviceFailure(QStringLiteral("the read"), failedStep);
     if (!WriteOutputFile(output, *image))
         return ExitCode::Failure;
-    if (args.isSet(kDumpOption.names().first()) && !WriteOutputFile(args.value(kDumpOption.names().first()), DumpText(*image)))
+    if (args.isSet(kDumpOption.names().first())
+        && !WriteOutputFile(args.value(kDumpOption.names().first()), DumpText(*image)))
         return ExitCode::Failure;
     PrintLine(QStringLiteral("%1: %2 bytes read from %3").arg(output).arg(image->size()).arg(path));
     if (args.isSet(kStatsOption.names().first()))
@@ -142,7 +144,9 @@ int writeToMouse(const QString& path, const QByteArray& image, bool printStats)
     }
     if (!ok)
         return DeviceFailure(QStringLiteral("the write"), failedStep);
-    PrintLine(QStringLiteral("%1 bytes written to %2, checksum %3").arg(image.size()).arg(path, hex(ImageChecksum(image), 4)));
+    PrintLine(QStringLiteral("%1 bytes written to %2, checksum %3")
+                  .arg(image.size())
+                  .arg(path, hex(ImageChecksum(image), 4)));
     if (printStats)
         stats.Print();
     return ExitCode::Success;
@@ -154,7 +158,8 @@ int writeImage(const QStringList& arguments)
     const QString input = args.positional()[0];
     const QByteArray image = ReadInputFile(input);
     if (image.size() != kMemorySize)
-        throw KorvoError(QStringLiteral("%1: an image has %2 bytes, this file %3").arg(input).arg(kMemorySize).arg(image.size()));
+        throw KorvoError(
+            QStringLiteral("%1: an image has %2 bytes, this file %3").arg(input).arg(kMemorySize).arg(image.size()));
     const uint16_t stored = GetLe16(BytesOf(image.left(2)), 0);
     if (stored != ImageChecksum(image))
         throw KorvoError(QStringLiteral("%1: the checksum in bytes 0..1 is %2, the bytes sum to %3")
@@ -176,9 +181,9 @@ int applyProfile(const QStringList& arguments)
 }
 
 const QString kDeviceHelp = QStringLiteral("  --device PATH  the mouse to use (default: the first one found)\n");
-const QString kStatsHelp = QStringLiteral(
-    "  --stats        end with elapsed_ms=E exchanges=X exchange_ms=T waits_ms=W overhead_ms=O\n"
-    "                 (W: the waits the protocol prescribes; O = E - T - W)\n");
+const QString kStatsHelp =
+    QStringLiteral("  --stats        end with elapsed_ms=E exchanges=X exchange_ms=T waits_ms=W overhead_ms=O\n"
+                   "                 (W: the waits the protocol prescribes; O = E - T - W)\n");
 
 }  // namespace
 

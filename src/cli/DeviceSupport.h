@@ -11,7 +11,7 @@
 #include "device/ExchangeStats.h"
 
 extern const QCommandLineOption kDeviceOption;  // --device PATH
-extern const QCommandLineOption kStatsOption;   // --stats
+extern const QCommandLineOption kStatsOption;  // --stats
 
 // The mouse's command interfaces in the order the program tries them: the
 // main identity's, then the alternative identity's.

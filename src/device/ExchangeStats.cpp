@@ -42,7 +42,9 @@ void WaitPrescribed(std::chrono::milliseconds pause)
 
 TransferFigures FiguresOf(const ExchangeStats& stats, std::chrono::nanoseconds elapsed)
 {
-    const auto ms = [](std::chrono::nanoseconds time) { return std::chrono::duration<double, std::milli>(time).count(); };
+    const auto ms = [](std::chrono::nanoseconds time) {
+        return std::chrono::duration<double, std::milli>(time).count();
+    };
     TransferFigures figures;
     figures.elapsedMs = ms(elapsed);
     figures.exchanges = stats.exchanges;

@@ -33,8 +33,7 @@ const HidInterface* findPresent(const HidDeviceInfoSet& set, const QString& path
 }
 
 // Times one exchange for the statistics of the calling thread.
-template <typename Exchange>
-bool timedExchange(Exchange&& exchange)
+template <typename Exchange> bool timedExchange(Exchange&& exchange)
 {
     const auto start = std::chrono::steady_clock::now();
     const bool ok = exchange();

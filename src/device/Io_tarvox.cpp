@@ -272,7 +272,8 @@ bool SetActiveProfile(const QString& path, int profile, int dpiLevel)
 {
     if (profile < 0 || profile > 3 || dpiLevel < 0 || dpiLevel > 3)
         return false;
-    CommandHeader request = withByteParameter(MakeCommandHeader(kCmdActiveProfile, kSubSet), static_cast<uint8_t>(profile));
+    CommandHeader request =
+        withByteParameter(MakeCommandHeader(kCmdActiveProfile, kSubSet), static_cast<uint8_t>(profile));
     request[kPosParam1 + 1] = static_cast<uint8_t>(dpiLevel);
     return SendCommand(path, kReportLength, request);
 }

@@ -41,8 +41,7 @@ bool EraseMemory(const QString& path);
 // Writes the 73,728-byte image block by block; `sum` is the 16-bit sum of
 // the bytes sent without image bytes 0 and 1. False as well for an image of
 // another size.
-bool WriteMemory(const QString& path, std::span<const uint8_t> image, uint16_t& sum,
-                 const BlockWritten& onBlock = {});
+bool WriteMemory(const QString& path, std::span<const uint8_t> image, uint16_t& sum, const BlockWritten& onBlock = {});
 bool VerifyMemory(const QString& path, uint16_t sum);
 bool EndMemoryWrite(const QString& path);
 // Starts the read and hands over the 1,152 blocks in address order.

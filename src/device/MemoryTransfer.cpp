@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/App.h"
 #include "device/Io_tarvox.h"
+#include "device/MacroImage.h"
 #include "device/MacroDump.h"
 #include "device/ReportBytes.h"
 
@@ -32,6 +34,12 @@ bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QStrin
     if (!EndMemoryWrite(devicePath))
         return fail("EndMemoryWrite");
     return true;
+}
+
+bool WriteImageToDevice(const TProfileEncode& encoder)
+{
+    const std::optional<QByteArray> image = PackDeviceImage(encoder);
+    return image && WriteDeviceImage(App().devicePath, *image);
 }
 
 std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath, const std::function<void(int percent)>& progress,

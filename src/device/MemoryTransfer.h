@@ -14,10 +14,18 @@
 bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QString* failedStep = nullptr,
                       const std::function<void(uint32_t address)>& onBlock = {});
 
+class TProfileEncode;
+
+// Packs the encoder's image with its checksum and writes it to the
+// application's mouse (`devicePath`). False without any traffic when the
+// encoder's macros reach 0x12000; false as well when a step fails.
+bool WriteImageToDevice(const TProfileEncode& encoder);
+
 // The whole memory, or nullopt when a step fails (named in `failedStep`).
 // `progress` gets the percentage after each block, 0 for the first and 99
 // for the last.
-std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath, const std::function<void(int percent)>& progress = {},
+std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath,
+                                           const std::function<void(int percent)>& progress = {},
                                            QString* failedStep = nullptr);
 
 // Reads the memory and saves its dump as MacroData.txt (DumpFilePath()),

@@ -12,7 +12,7 @@ namespace tarvox {
 inline constexpr uint16_t kMainVendorId = 0x3A5C;
 inline constexpr uint16_t kMainProductId = 0x0042;
 inline constexpr uint16_t kMainUsagePage = 0x01;  // Generic Desktop
-inline constexpr uint16_t kMainUsage = 0x06;      // Keyboard: the collection that takes commands
+inline constexpr uint16_t kMainUsage = 0x06;  // Keyboard: the collection that takes commands
 inline constexpr uint16_t kAltVendorId = 0x0C9D;
 inline constexpr uint16_t kAltProductId = 0x5B21;
 inline constexpr uint16_t kMouseUsage = 0x02;  // the mouse collection beside it
@@ -32,8 +32,8 @@ inline constexpr int kPosMagic2 = 3;
 inline constexpr int kPosSub = 4;
 inline constexpr int kPosParam1 = 5;  // 32-bit, or single bytes 5 and 6
 inline constexpr int kPosParam2 = 9;
-inline constexpr int kPosStatus = 5;    // bytes 5..8 ANDed together
-inline constexpr int kPosVerifySum = 7; // command 0x06: status is bytes 5..6, sum in 7..8
+inline constexpr int kPosStatus = 5;  // bytes 5..8 ANDed together
+inline constexpr int kPosVerifySum = 7;  // command 0x06: status is bytes 5..6, sum in 7..8
 
 // Command codes (byte 1) and sub-commands (byte 4).
 inline constexpr uint8_t kCmdOpenMemoryAccess = 0x02;
@@ -76,8 +76,8 @@ inline constexpr int kInputPosProfile = 7;
 
 // Waits the protocol prescribes.
 inline constexpr std::chrono::milliseconds kTransactWait{100};  // between a request and its reply
-inline constexpr std::chrono::milliseconds kBlockWait{2};       // after each written block
-inline constexpr int kProfilePollsPerRequest = 100;             // then the profile query is sent again
+inline constexpr std::chrono::milliseconds kBlockWait{2};  // after each written block
+inline constexpr int kProfilePollsPerRequest = 100;  // then the profile query is sent again
 
 // A device that only ever answers busy is given up on after these times:
 // long enough for an erase of the whole region, short enough for the

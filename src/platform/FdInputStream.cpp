@@ -12,7 +12,7 @@ namespace {
 
 class FdInputStream : public HidInputStream {
 public:
-    explicit FdInputStream(int fd) : fd_(fd) {}
+    explicit FdInputStream(int fd) : fd_(fd) { }
     ~FdInputStream() override { ::close(fd_); }
     FdInputStream(const FdInputStream&) = delete;
     FdInputStream& operator=(const FdInputStream&) = delete;

@@ -56,7 +56,8 @@ QList<HidInterface> HidapiBackend::Enumerate()
     QList<HidCollectionEntry> entries;
     hid_device_info* const all = hid_enumerate(0, 0);
     for (const hid_device_info* info = all; info; info = info->next)
-        entries.append({QString::fromLocal8Bit(info->path), info->vendor_id, info->product_id, info->usage_page, info->usage});
+        entries.append(
+            {QString::fromLocal8Bit(info->path), info->vendor_id, info->product_id, info->usage_page, info->usage});
     hid_free_enumeration(all);
     return GatherInterfaces(entries);
 }

@@ -35,10 +35,11 @@ int usage(const QString& message)
 {
     printTo(stderr, QStringLiteral("korvo-devsim: %1").arg(message));
     printTo(stderr, QStringLiteral(
-        "usage: korvo-devsim [--name NAME] [--latency-us N] [--image FILE] [--alt-identity] [--firmware HEX] [--fault SPEC ...]\n"
-        "       korvo-devsim ctl NAME switch-profile N | unplug | plug | fault SPEC | save-image FILE\n"
-        "faults: busy=CMD:N stuck=CMD echo=CMD set-fail=N get-fail=N unplug-write=K unplug-read=K\n"
-        "        verify-sum access=XX ready=V clear"));
+                        "usage: korvo-devsim [--name NAME] [--latency-us N] [--image FILE] [--alt-identity] "
+                        "[--firmware HEX] [--fault SPEC ...]\n"
+                        "       korvo-devsim ctl NAME switch-profile N | unplug | plug | fault SPEC | save-image FILE\n"
+                        "faults: busy=CMD:N stuck=CMD echo=CMD set-fail=N get-fail=N unplug-write=K unplug-read=K\n"
+                        "        verify-sum access=XX ready=V clear"));
     return kExitUsage;
 }
 
@@ -58,10 +59,12 @@ int runSimulator(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"), QStringLiteral("korvo"));
-    const QCommandLineOption latency(QStringLiteral("latency-us"), QString(), QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption latency(QStringLiteral("latency-us"), QString(), QStringLiteral("N"),
+                                     QStringLiteral("1000"));
     const QCommandLineOption image(QStringLiteral("image"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption alt(QStringLiteral("alt-identity"));
-    const QCommandLineOption firmware(QStringLiteral("firmware"), QString(), QStringLiteral("HEX"), QStringLiteral("0108"));
+    const QCommandLineOption firmware(QStringLiteral("firmware"), QString(), QStringLiteral("HEX"),
+                                      QStringLiteral("0108"));
     const QCommandLineOption fault(QStringLiteral("fault"), QString(), QStringLiteral("SPEC"));
     parser.addOptions({name, latency, image, alt, firmware, fault});
     if (!parser.parse(arguments))

@@ -44,7 +44,8 @@ SimCommandResult ExecuteSimCommand(SimMouse& mouse, const QStringList& words)
             return {false, QStringLiteral("cannot write %1").arg(words[1])};
         return {true, QStringLiteral("saved %1").arg(words[1])};
     }
-    return {false, QStringLiteral("unknown command; use switch-profile N, unplug, plug, fault SPEC or save-image FILE")};
+    return {false,
+            QStringLiteral("unknown command; use switch-profile N, unplug, plug, fault SPEC or save-image FILE")};
 }
 
 SimCommandResult SendSimCommand(const QString& folder, const QString& name, const QStringList& words)

@@ -56,4 +56,3 @@ void SimDeviceWatch::rescanFolder()
         postNotices(window_, name, false);
     present_ = now;
 }
-

@@ -9,8 +9,8 @@ namespace {
 std::optional<int> number(const QString& text, int maximum, int minimum = 0)
 {
     bool ok = false;
-    const int value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
-                                                                                : text.toInt(&ok, 10);
+    const int value =
+        text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok, 10);
     if (!ok || value < minimum || value > maximum)
         return std::nullopt;
     return value;

@@ -18,8 +18,19 @@
 #include <optional>
 
 struct SimFault {
-    enum class Kind { Busy, Stuck, WrongEcho, SetFail, GetFail, UnplugWrite, UnplugRead, VerifySum, AccessStatus,
-                      Ready, Clear };
+    enum class Kind {
+        Busy,
+        Stuck,
+        WrongEcho,
+        SetFail,
+        GetFail,
+        UnplugWrite,
+        UnplugRead,
+        VerifySum,
+        AccessStatus,
+        Ready,
+        Clear
+    };
     Kind kind = Kind::Clear;
     uint8_t command = 0;
     int count = 0;  // N, K, the status or the ready value

@@ -131,7 +131,8 @@ std::unique_ptr<HidInputStream> SimHidBackend::OpenInput(const QString& path)
     const int fd = ConnectSimSocket(SimDeviceSocket(SimRuntimeFolder(), ref->name));
     if (fd < 0)
         return nullptr;
-    const auto ack = SendPacket(fd, exchangePacket(kSimListen, ref->interfaceIndex, {})) ? ReceivePacket(fd) : std::nullopt;
+    const auto ack =
+        SendPacket(fd, exchangePacket(kSimListen, ref->interfaceIndex, {})) ? ReceivePacket(fd) : std::nullopt;
     if (!ack || *ack != QByteArray(1, kSimListen)) {
         ::close(fd);
         return nullptr;

@@ -125,7 +125,9 @@ bool SimMouse::setLocked(int interfaceIndex, std::span<const uint8_t> report, bo
         return false;
     }
     if (report.size() != static_cast<size_t>(kReportLength) || report[0] != kReportId) {
-        violation(QStringLiteral("set-feature of %1 bytes with report id %2").arg(report.size()).arg(report.empty() ? -1 : report[0]));
+        violation(QStringLiteral("set-feature of %1 bytes with report id %2")
+                      .arg(report.size())
+                      .arg(report.empty() ? -1 : report[0]));
         logEntry(entry);
         return false;
     }
@@ -144,7 +146,8 @@ bool SimMouse::takeBlock(std::span<const uint8_t> report, bool& plugChanged)
         return false;
     }
     if (!blockPolled_)
-        violation(QStringLiteral("block %1 sent before block %2 was polled").arg(nextWriteBlock_).arg(nextWriteBlock_ - 1));
+        violation(
+            QStringLiteral("block %1 sent before block %2 was polled").arg(nextWriteBlock_).arg(nextWriteBlock_ - 1));
     const int offset = nextWriteBlock_ * kBlockSize;
     for (int i = 0; i < kBlockSize; ++i) {
         const uint8_t byte = report[1 + i];
@@ -221,8 +224,8 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
         accepted = checkParameters(request, kLastHeaderByte, false);
         if (accepted)
             prepare(request, kStatusDone,
-                    {static_cast<uint8_t>(config_.firmwareVersion & 0xFF), static_cast<uint8_t>(config_.firmwareVersion >> 8),
-                     kStatusDone, kStatusDone});
+                    {static_cast<uint8_t>(config_.firmwareVersion & 0xFF),
+                     static_cast<uint8_t>(config_.firmwareVersion >> 8), kStatusDone, kStatusDone});
     } else if (command == kCmdEraseMemory && sub == 0) {
         accepted = checkParameters(request, kLastRangeByte, true);
         if (accepted) {
@@ -237,7 +240,8 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
     } else if (command == kCmdWriteMemory && sub == kSubWriteStart) {
         accepted = checkParameters(request, kLastRangeByte, true);
         if (accepted) {
-            const uint8_t status = memoryStatus(accessOpen_ && erased_, QStringLiteral("write started without access and erase"));
+            const uint8_t status =
+                memoryStatus(accessOpen_ && erased_, QStringLiteral("write started without access and erase"));
             if (status == kStatusDone) {
                 writing_ = true;
                 nextWriteBlock_ = 0;
@@ -262,7 +266,8 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
         if (accepted) {
             const uint8_t status = memoryStatus(written_, QStringLiteral("verify before the write"));
             const uint16_t sum = static_cast<uint16_t>(deviceSum_ + (wrongVerifySum_ ? 1 : 0));
-            prepare(request, status, {status, status, static_cast<uint8_t>(sum & 0xFF), static_cast<uint8_t>(sum >> 8)});
+            prepare(request, status,
+                    {status, status, static_cast<uint8_t>(sum & 0xFF), static_cast<uint8_t>(sum >> 8)});
         }
     } else if (command == kCmdReadMemory && sub == 0) {
         accepted = checkParameters(request, repeat ? kLastHeaderByte : kLastRangeByte, !repeat);
@@ -278,7 +283,8 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
         if (accepted)
             prepare(request, kStatusDone, valueAnswer(static_cast<uint8_t>(activeProfile_)));
     } else if (command == kCmdActiveProfile && sub == kSubSet) {
-        accepted = checkParameters(request, kPosParam1 + 1, false) && request[kPosParam1] <= 3 && request[kPosParam1 + 1] <= 3;
+        accepted =
+            checkParameters(request, kPosParam1 + 1, false) && request[kPosParam1] <= 3 && request[kPosParam1 + 1] <= 3;
         if (accepted) {
             activeProfile_ = request[kPosParam1];
             dpiLevel_ = request[kPosParam1 + 1];
@@ -316,7 +322,8 @@ bool SimMouse::getLocked(int interfaceIndex, std::span<uint8_t> report, bool& pl
         logEntry(entry);
         return false;
     }
-    if (interfaceIndex != kCommandInterface || report.size() != static_cast<size_t>(kReportLength) || report[0] != kReportId) {
+    if (interfaceIndex != kCommandInterface || report.size() != static_cast<size_t>(kReportLength)
+        || report[0] != kReportId) {
         violation(QStringLiteral("get-feature of %1 bytes on interface %2").arg(report.size()).arg(interfaceIndex));
         logEntry(entry);
         return false;
@@ -333,11 +340,12 @@ bool SimMouse::getLocked(int interfaceIndex, std::span<uint8_t> report, bool& pl
         // later polls carry what the command's handshake prescribes.
         const bool repeatsRequest = command == kCmdEraseMemory || command == kCmdActiveProfile
                                     || command == kCmdDeviceReady || command == kCmdFirmwareVersion;
-        const bool repeatedByTransaction = command == kCmdReadMemory
-                                           || (command == kCmdWriteMemory && pending_.request[kPosSub] == kSubWriteEnd);
+        const bool repeatedByTransaction =
+            command == kCmdReadMemory || (command == kCmdWriteMemory && pending_.request[kPosSub] == kSubWriteEnd);
         if (pending_.replies > 0 && repeatedByTransaction)
             violation(QStringLiteral("command %1 polled instead of sent again").arg(hex(command)));
-        const FeatureReport expected = pending_.replies == 0 || repeatsRequest ? pending_.request : headerOf(pending_.request);
+        const FeatureReport expected =
+            pending_.replies == 0 || repeatsRequest ? pending_.request : headerOf(pending_.request);
         if (entry.sent != expected && !(pending_.replies > 0 && repeatedByTransaction))
             violation(QStringLiteral("poll of command %1 with unexpected request bytes").arg(hex(command)));
 
@@ -436,7 +444,8 @@ void SimMouse::sendInputReport(const InputReport& report)
                                  [&](int fd) {
                                      // A reader that has gone away is dropped; a full
                                      // queue loses the report, as a device would.
-                                     if (::send(fd, report.data(), 8, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0 || errno == EAGAIN)
+                                     if (::send(fd, report.data(), 8, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0
+                                         || errno == EAGAIN)
                                          return false;
                                      ::close(fd);
                                      return true;
@@ -489,16 +498,36 @@ bool SimMouse::InjectFault(const SimFault& fault)
 {
     const std::lock_guard lock(mutex_);
     switch (fault.kind) {
-    case SimFault::Kind::Busy: busyLeft_[fault.command] = fault.count; break;
-    case SimFault::Kind::Stuck: stuck_[fault.command] = true; break;
-    case SimFault::Kind::WrongEcho: wrongEcho_[fault.command] = true; break;
-    case SimFault::Kind::SetFail: failSetAt_ = setCount_ + fault.count; break;
-    case SimFault::Kind::GetFail: failGetAt_ = getCount_ + fault.count; break;
-    case SimFault::Kind::UnplugWrite: unplugWriteBlock_ = fault.count; break;
-    case SimFault::Kind::UnplugRead: unplugReadBlock_ = fault.count; break;
-    case SimFault::Kind::VerifySum: wrongVerifySum_ = true; break;
-    case SimFault::Kind::AccessStatus: accessStatus_ = static_cast<uint8_t>(fault.count); break;
-    case SimFault::Kind::Ready: readyValue_ = static_cast<uint8_t>(fault.count); break;
+    case SimFault::Kind::Busy:
+        busyLeft_[fault.command] = fault.count;
+        break;
+    case SimFault::Kind::Stuck:
+        stuck_[fault.command] = true;
+        break;
+    case SimFault::Kind::WrongEcho:
+        wrongEcho_[fault.command] = true;
+        break;
+    case SimFault::Kind::SetFail:
+        failSetAt_ = setCount_ + fault.count;
+        break;
+    case SimFault::Kind::GetFail:
+        failGetAt_ = getCount_ + fault.count;
+        break;
+    case SimFault::Kind::UnplugWrite:
+        unplugWriteBlock_ = fault.count;
+        break;
+    case SimFault::Kind::UnplugRead:
+        unplugReadBlock_ = fault.count;
+        break;
+    case SimFault::Kind::VerifySum:
+        wrongVerifySum_ = true;
+        break;
+    case SimFault::Kind::AccessStatus:
+        accessStatus_ = static_cast<uint8_t>(fault.count);
+        break;
+    case SimFault::Kind::Ready:
+        readyValue_ = static_cast<uint8_t>(fault.count);
+        break;
     case SimFault::Kind::Clear:
         busyLeft_.fill(0);
         stuck_.fill(false);
@@ -538,8 +567,9 @@ void SimMouse::logEntry(SimLogEntry entry)
 {
     if (!log_.isEmpty()) {
         SimLogEntry& last = log_.last();
-        if (entry.kind == SimLogEntry::Kind::Get && last.kind == entry.kind && last.interfaceIndex == entry.interfaceIndex
-            && last.sent == entry.sent && last.answer == entry.answer && last.accepted == entry.accepted) {
+        if (entry.kind == SimLogEntry::Kind::Get && last.kind == entry.kind
+            && last.interfaceIndex == entry.interfaceIndex && last.sent == entry.sent && last.answer == entry.answer
+            && last.accepted == entry.accepted) {
             ++last.repeat;
             return;
         }

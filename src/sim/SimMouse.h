@@ -29,7 +29,7 @@ struct SimMouseConfig {
     uint16_t firmwareVersion = 0x0108;
     uint8_t readyValue = 1;
     std::chrono::microseconds latency{0};  // added to every exchange
-    QByteArray image;                      // the memory at power-on; empty: erased
+    QByteArray image;  // the memory at power-on; empty: erased
 };
 
 // One exchange as the mouse saw it. Consecutive equal polls are merged.
@@ -37,7 +37,7 @@ struct SimLogEntry {
     enum class Kind { Command, Block, Get };
     Kind kind = Kind::Command;
     int interfaceIndex = 0;
-    FeatureReport sent{};    // the request, or for Get the buffer as the host preset it
+    FeatureReport sent{};  // the request, or for Get the buffer as the host preset it
     FeatureReport answer{};  // Get only
     bool accepted = false;
     int repeat = 1;
@@ -96,7 +96,7 @@ private:
         FeatureReport request{};
         uint8_t status = 0;
         std::array<uint8_t, 4> answer{};  // reply bytes 5..8 once done
-        int replies = 0;                  // get-features since the request
+        int replies = 0;  // get-features since the request
         bool lastBusy = false;
     };
 

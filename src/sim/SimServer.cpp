@@ -35,7 +35,8 @@ QByteArray identityPacket(const SimMouse& mouse)
 
 }  // namespace
 
-SimServer::SimServer(std::shared_ptr<SimMouse> mouse, QString folder) : mouse_(std::move(mouse)), folder_(std::move(folder))
+SimServer::SimServer(std::shared_ptr<SimMouse> mouse, QString folder)
+    : mouse_(std::move(mouse)), folder_(std::move(folder))
 {
 }
 
@@ -123,7 +124,8 @@ void SimServer::Run(int stopFd)
         }
         for (Connection& connection : ready) {
             // An unplug while serving an earlier one may have closed it.
-            if (std::none_of(connections_.begin(), connections_.end(), [&](const Connection& c) { return c.fd == connection.fd; }))
+            if (std::none_of(connections_.begin(), connections_.end(),
+                             [&](const Connection& c) { return c.fd == connection.fd; }))
                 continue;
             handedOver_ = false;
             if (!serve(connection)) {

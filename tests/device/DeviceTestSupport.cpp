@@ -65,7 +65,8 @@ QStringList LogSummary(const QList<SimLogEntry>& log)
             summary.append(QStringLiteral("%1/%2").arg(entry.sent[1], 2, 16, QLatin1Char('0')).arg(entry.sent[4]));
         else
             for (int i = 0; i < entry.repeat; ++i)
-                summary.append(entry.kind == SimLogEntry::Kind::Block ? QStringLiteral("block") : QStringLiteral("get"));
+                summary.append(entry.kind == SimLogEntry::Kind::Block ? QStringLiteral("block")
+                                                                      : QStringLiteral("get"));
     }
     return summary;
 }

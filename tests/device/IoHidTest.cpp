@@ -26,7 +26,7 @@ public:
     bool SetFeature(const QString&, std::span<const uint8_t>) override { return false; }
     bool GetFeature(const QString&, std::span<uint8_t>) override { return false; }
     std::unique_ptr<HidInputStream> OpenInput(const QString&) override { return nullptr; }
-    void WatchDevices(QObject*) override {}
+    void WatchDevices(QObject*) override { }
 };
 
 class HidListTest : public ::testing::Test {
@@ -75,9 +75,17 @@ TEST_F(HidListTest, MatchesAnyCollectionOfAnOpenableInterfaceAndListsItOnce)
     const std::vector<Case> cases = {
         {"main identity", kMainVendorId, kMainProductId, kMainUsagePage, kMainUsage, {QStringLiteral("/dev/hidraw2")}},
         {"keyboard usage on any page", kMainVendorId, kMainProductId, -1, kMainUsage, {QStringLiteral("/dev/hidraw2")}},
-        {"the maker's interfaces", kMainVendorId, kMainProductId, -1, -1,
+        {"the maker's interfaces",
+         kMainVendorId,
+         kMainProductId,
+         -1,
+         -1,
          {QStringLiteral("/dev/hidraw1"), QStringLiteral("/dev/hidraw2")}},
-        {"everything openable", -1, -1, -1, -1,
+        {"everything openable",
+         -1,
+         -1,
+         -1,
+         -1,
          {QStringLiteral("/dev/hidraw0"), QStringLiteral("/dev/hidraw1"), QStringLiteral("/dev/hidraw2")}},
         {"alternative identity", kAltVendorId, kAltProductId, -1, -1, {}},
     };
@@ -120,7 +128,8 @@ TEST(SimulatedHidTest, MainIdentityComesBeforeTheAlternativeAndUnpluggedMiceAreG
     QStringList list;
     HidFindDevices(&list, kMainVendorId, kMainProductId, kMainUsagePage, kMainUsage);
     HidFindDevices(&list, kAltVendorId, kAltProductId, -1, -1);
-    EXPECT_EQ(list, (QStringList{QStringLiteral("sim:main/0"), QStringLiteral("sim:alt/0"), QStringLiteral("sim:alt/1")}));
+    EXPECT_EQ(list,
+              (QStringList{QStringLiteral("sim:main/0"), QStringLiteral("sim:alt/0"), QStringLiteral("sim:alt/1")}));
 
     uint16_t usagePage = 0;
     uint16_t usage = 0;
@@ -148,9 +157,9 @@ TEST(SimulatedHidTest, PlugChangesArePostedForBothInterfaces)
         return std::make_pair(kind, SimInterfacePath(QStringLiteral("notified"), index));
     };
     const QList<std::pair<uintptr_t, QString>> expected = {
-        notice(DBT_DEVICEARRIVAL, 0), notice(DBT_DEVICEARRIVAL, 1),                // added
+        notice(DBT_DEVICEARRIVAL, 0),        notice(DBT_DEVICEARRIVAL, 1),  // added
         notice(DBT_DEVICEREMOVECOMPLETE, 0), notice(DBT_DEVICEREMOVECOMPLETE, 1),  // unplugged
-        notice(DBT_DEVICEARRIVAL, 0), notice(DBT_DEVICEARRIVAL, 1),                // plugged
+        notice(DBT_DEVICEARRIVAL, 0),        notice(DBT_DEVICEARRIVAL, 1),  // plugged
         notice(DBT_DEVICEREMOVECOMPLETE, 0), notice(DBT_DEVICEREMOVECOMPLETE, 1),  // removed
     };
     ASSERT_TRUE(ProcessEventsUntil([&] { return window.messages.size() >= expected.size(); }));

@@ -72,7 +72,10 @@ TEST_F(TarvoxTest, EveryCommandSendsTheBytesOfItsTable)
         {"EraseMemory", true, EraseMemory, {0, 0x04, 0xAA, 0x55, 0, 0x00, 0xD8, 0, 0, 0xFF, 0xF7, 0x01, 0}},
         {"ReadMemory", true, readAll, {0, 0x08, 0xAA, 0x55, 0, 0x00, 0xD8, 0, 0, 0xFF, 0xF7, 0x01, 0}},
         {"GetActiveProfile", false, queryProfile, {0, 0x80, 0xAA, 0x55, 0}},
-        {"SetActiveProfile", false, [](const QString& p) { return SetActiveProfile(p, 2, 3); }, {0, 0x80, 0xAA, 0x55, 1, 2, 3}},
+        {"SetActiveProfile",
+         false,
+         [](const QString& p) { return SetActiveProfile(p, 2, 3); },
+         {0, 0x80, 0xAA, 0x55, 1, 2, 3}},
         {"QueryDeviceReady", false, queryReady, {0, 0x81, 0xAA, 0x55, 1}},
         {"SignalApply", false, [](const QString& p) { return SignalApply(p, 1); }, {0, 0x82, 0xAA, 0x55, 1, 1}},
         {"SignalRecording", false, [](const QString& p) { return SignalRecording(p, 0); }, {0, 0x84, 0xAA, 0x55, 1, 0}},
@@ -121,11 +124,12 @@ TEST_F(TarvoxTest, BusyAnswersAreWaitedOutByEachHandshake)
         {"busy=0x04:2", true, EraseMemory, QStringList{QStringLiteral("04/0")} + gets(3)},
         // C: the whole transaction again while busy.
         {"busy=0x08:2", true, readAll,
-         QStringList{QStringLiteral("08/0")} + get + QStringList{QStringLiteral("08/0")} + get + QStringList{QStringLiteral("08/0")}
-             + gets(1 + kBlockCount)},
+         QStringList{QStringLiteral("08/0")} + get + QStringList{QStringLiteral("08/0")} + get
+             + QStringList{QStringLiteral("08/0")} + gets(1 + kBlockCount)},
         // D: the request again after every 100 busy polls: three requests for 250.
         {"busy=0x80:250", false, queryProfile,
-         QStringList{profileQuery} + gets(101) + QStringList{profileQuery} + gets(101) + QStringList{profileQuery} + gets(49)},
+         QStringList{profileQuery} + gets(101) + QStringList{profileQuery} + gets(101) + QStringList{profileQuery}
+             + gets(49)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -191,7 +195,7 @@ TEST_F(TarvoxTest, ADeviceThatStaysBusyIsGivenUp)
 {
     const std::vector<std::tuple<const char*, bool, Operation>> cases = {
         {"stuck=0x80", false, queryProfile},  // the short limit of the profile query
-        {"stuck=0x04", true, EraseMemory},     // the limit of memory commands
+        {"stuck=0x04", true, EraseMemory},  // the limit of memory commands
     };
     for (const auto& [fault, needsAccess, run] : cases) {
         SCOPED_TRACE(fault);
@@ -238,7 +242,8 @@ TEST_F(TarvoxTest, BadArgumentsAreRefusedWithoutTraffic)
         {"profile 4", [](const QString& p) { return SetActiveProfile(p, 4, 0); }},
         {"profile -1", [](const QString& p) { return SetActiveProfile(p, -1, 0); }},
         {"DPI level 4", [](const QString& p) { return SetActiveProfile(p, 0, 4); }},
-        {"report length 66", [](const QString& p) { return SendCommand(p, 66, MakeCommandHeader(kCmdDeviceReady, 1)); }},
+        {"report length 66",
+         [](const QString& p) { return SendCommand(p, 66, MakeCommandHeader(kCmdDeviceReady, 1)); }},
         {"block outside the data",
          [](const QString& p) {
              const std::vector<uint8_t> data(100);

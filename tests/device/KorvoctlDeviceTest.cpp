@@ -68,6 +68,18 @@ protected:
     QProcess devsim;
 };
 
+TEST_F(KorvoctlDeviceTest, EveryDeviceCommandHasItsHelp)
+{
+    const ToolRun overview = korvoctl({QStringLiteral("--help")});
+    for (const char* command : {"devices", "info", "profile", "read", "write", "apply", "watch"}) {
+        EXPECT_TRUE(overview.out.contains(QLatin1String(command))) << command;
+        const ToolRun help = korvoctl({QLatin1String(command), QStringLiteral("--help")});
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: korvoctl ") + QLatin1String(command))) << command;
+    }
+    EXPECT_TRUE(overview.out.contains(QLatin1String("3 no mouse found")));
+}
+
 TEST_F(KorvoctlDeviceTest, ApplyThenReadGivesBackTheEncodedImage)
 {
     ASSERT_EQ(startMouse(), QStringLiteral("sim:t/0"));
@@ -76,21 +88,30 @@ TEST_F(KorvoctlDeviceTest, ApplyThenReadGivesBackTheEncodedImage)
     EXPECT_EQ(devices.out, QStringLiteral("sim:t/0  3A5C:0042 usage page 01 usage 06\n"));
     const ToolRun info = korvoctl({QStringLiteral("info")});
     EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
-    EXPECT_TRUE(info.out.contains(QLatin1String("firmware: 0.1.0 (0108)\nready: 1\nprofile: 0\n"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QLatin1String("firmware: 0.1.0 (0108)\nready: 1\nprofile: 0\n")))
+        << info.out.toStdString();
 
     ASSERT_TRUE(WriteResourceToFile(QStringLiteral("DefaultScript_English"), path("default.pof")));
     const QStringList names{QStringLiteral("--names"), QStringLiteral("Work,Play,Draw,Fly")};
-    ASSERT_EQ(korvoctl(QStringList{QStringLiteral("encode"), path("default.pof"), QStringLiteral("-o"), path("encoded.bin")} + names).exitCode, 0);
-    const ToolRun apply = korvoctl(QStringList{QStringLiteral("apply"), path("default.pof"), QStringLiteral("--stats")} + names);
+    ASSERT_EQ(
+        korvoctl(QStringList{QStringLiteral("encode"), path("default.pof"), QStringLiteral("-o"), path("encoded.bin")}
+                 + names)
+            .exitCode,
+        0);
+    const ToolRun apply =
+        korvoctl(QStringList{QStringLiteral("apply"), path("default.pof"), QStringLiteral("--stats")} + names);
     ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
     const QString statsLine = apply.out.trimmed().section(QLatin1Char('\n'), -1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                    "^elapsed_ms=[0-9.]+ exchanges=2314 exchange_ms=[0-9.]+ waits_ms=2804.0 overhead_ms=-?[0-9.]+$"))
-                    .match(statsLine)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral(
+                "^elapsed_ms=[0-9.]+ exchanges=2314 exchange_ms=[0-9.]+ waits_ms=2804.0 overhead_ms=-?[0-9.]+$"))
+            .match(statsLine)
+            .hasMatch())
         << statsLine.toStdString();
 
-    const ToolRun read = korvoctl({QStringLiteral("read"), QStringLiteral("-o"), path("back.bin"), QStringLiteral("--dump"), path("back.txt")});
+    const ToolRun read = korvoctl(
+        {QStringLiteral("read"), QStringLiteral("-o"), path("back.bin"), QStringLiteral("--dump"), path("back.txt")});
     ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
     const QByteArray encoded = ReadBytes(path("encoded.bin"));
     EXPECT_EQ(ReadBytes(path("back.bin")), encoded);
@@ -147,7 +168,9 @@ TEST_F(KorvoctlDeviceTest, ExitCodesTellFailureBadInputAndNoMouse)
         {{QStringLiteral("profile"), QStringLiteral("7")}, 2, "0 to 3"},
         {{QStringLiteral("profile"), QStringLiteral("--dpi"), QStringLiteral("2")}, 2, "--dpi goes with"},
         {{QStringLiteral("read")}, 2, "-o is required"},
-        {{QStringLiteral("info"), QStringLiteral("--device"), QStringLiteral("sim:other/0")}, 3, "no mouse at sim:other/0"},
+        {{QStringLiteral("info"), QStringLiteral("--device"), QStringLiteral("sim:other/0")},
+         3,
+         "no mouse at sim:other/0"},
         {{QStringLiteral("profile"), QStringLiteral("3"), QStringLiteral("--dpi"), QStringLiteral("1")}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -162,7 +185,8 @@ TEST_F(KorvoctlDeviceTest, ExitCodesTellFailureBadInputAndNoMouse)
     ASSERT_EQ(control({QStringLiteral("fault"), QStringLiteral("unplug-write=100")}).exitCode, 0);
     const ToolRun unplugged = korvoctl({QStringLiteral("write"), path("image.bin")});
     EXPECT_EQ(unplugged.exitCode, 1);
-    EXPECT_TRUE(unplugged.err.contains(QLatin1String("the write failed at WriteMemory"))) << unplugged.err.toStdString();
+    EXPECT_TRUE(unplugged.err.contains(QLatin1String("the write failed at WriteMemory")))
+        << unplugged.err.toStdString();
     EXPECT_EQ(korvoctl({QStringLiteral("read"), QStringLiteral("-o"), path("none.bin")}).exitCode, 3);
     EXPECT_FALSE(QFile::exists(path("none.bin")));
     ASSERT_EQ(control({QStringLiteral("plug")}).exitCode, 0);

@@ -39,7 +39,7 @@ public:
         writer = pair[0];
         return AdoptFdInputStream(pair[1]);
     }
-    void WatchDevices(QObject*) override {}
+    void WatchDevices(QObject*) override { }
 
 private:
     class FailingStream : public HidInputStream {

@@ -12,6 +12,8 @@
 #include "device/DeviceTestSupport.h"
 #include "device/MacroDataLocation.h"
 #include "device/MacroDump.h"
+#include "device/MacroImage.h"
+#include "profile/Profileencode.h"
 #include "device/MemoryTransfer.h"
 #include "device/Thread_upgradmacro.h"
 #include "sim/SimFaults.h"
@@ -69,16 +71,30 @@ TEST(MemoryTransferTest, TheWorkerWritesTheImageAndReadingGivesItBack)
     EXPECT_TRUE(mouse->violations().isEmpty()) << mouse->violations().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(MemoryTransferTest, ARefusedImageFailsWithoutTouchingTheMouse)
+TEST(MemoryTransferTest, TheEncodersImageGoesToTheApplicationsMouseUnlessItIsTooLarge)
 {
     EnsureTestApplication();
+    AppSandbox sandbox;
+    sandbox.start();
     ScopedSimMouse mouse(SimMouseConfig{});
+    App().devicePath = mouse.path();
+    TProfileEncode encoder;
+    const ProfileNames names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    encoder.BuildDeviceImage(App().profileContent.profiles, names, [](const QString&) { return QString(); });
+
+    // Macros that end at 0x12000 do not fit: refused before any traffic.
+    TProfileEncode tooLarge = encoder;
+    tooLarge.nextMacroOffset = 0x12000;
+    EXPECT_FALSE(WriteImageToDevice(tooLarge));
     MessageLog receiver;
-    QPointer<TUpgradeMacro> worker = new TUpgradeMacro(&receiver, mouse.path(), QByteArray());
+    QPointer<TUpgradeMacro> worker = new TUpgradeMacro(&receiver, tooLarge);
     worker->start();
     ASSERT_TRUE(ProcessEventsUntil([&] { return worker.isNull(); }));
     EXPECT_EQ(receiver.wParamsOf(UpgradeMacroCompleteMessage()), QList<uintptr_t>{0});
     EXPECT_TRUE(mouse->log().isEmpty());
+
+    ASSERT_TRUE(WriteImageToDevice(encoder));
+    EXPECT_EQ(mouse->memory(), *PackDeviceImage(encoder));
 }
 
 TEST(MacroDataTest, TheDumpIsSavedOnlyAfterAWholeRead)
@@ -114,7 +130,8 @@ TEST(MacroDataTest, WithoutAWritableProgramFolderTheDumpGoesToTheUserDataFolder)
     QTemporaryDir dir;
     const QString user = dir.filePath(QStringLiteral("user"));
     EXPECT_EQ(MacroDataFilePath(dir.path() + QLatin1Char('/'), user), dir.filePath(QStringLiteral("MacroData.txt")));
-    EXPECT_EQ(MacroDataFilePath(dir.filePath(QStringLiteral("missing/")), user), user + QStringLiteral("/MacroData.txt"));
+    EXPECT_EQ(MacroDataFilePath(dir.filePath(QStringLiteral("missing/")), user),
+              user + QStringLiteral("/MacroData.txt"));
 }
 
 struct FaultCase {
@@ -127,7 +144,7 @@ void PrintTo(const FaultCase& c, std::ostream* out)
     *out << c.fault;
 }
 
-class WriteFaultTest : public ::testing::TestWithParam<FaultCase> {};
+class WriteFaultTest : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(WriteFaultTest, EndsAsTheTableSays)
 {
@@ -156,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"verify-sum", "VerifyMemory"}, FaultCase{"echo=0x06", "VerifyMemory"},
                       FaultCase{"busy=0x05:3", ""}, FaultCase{"busy=0x04:5", ""}));
 
-class ReadFaultTest : public ::testing::TestWithParam<FaultCase> {};
+class ReadFaultTest : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(ReadFaultTest, EndsAsTheTableSays)
 {
@@ -172,12 +189,13 @@ TEST_P(ReadFaultTest, EndsAsTheTableSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ReadFaultTest,
-    ::testing::Values(FaultCase{"access=FE", "OpenMemoryAccess"}, FaultCase{"echo=0x02", "OpenMemoryAccess"},
-                      FaultCase{"echo=0x08", "ReadMemory"}, FaultCase{"stuck=0x08", "ReadMemory"},
-                      FaultCase{"get-fail=500", "ReadMemory"}, FaultCase{"unplug-read=1151", "ReadMemory"},
-                      FaultCase{"unplug-read=0", "ReadMemory"}, FaultCase{"busy=0x08:2", ""},
-                      FaultCase{"busy=0x02:4", ""}));
+INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest,
+                         ::testing::Values(FaultCase{"access=FE", "OpenMemoryAccess"},
+                                           FaultCase{"echo=0x02", "OpenMemoryAccess"},
+                                           FaultCase{"echo=0x08", "ReadMemory"}, FaultCase{"stuck=0x08", "ReadMemory"},
+                                           FaultCase{"get-fail=500", "ReadMemory"},
+                                           FaultCase{"unplug-read=1151", "ReadMemory"},
+                                           FaultCase{"unplug-read=0", "ReadMemory"}, FaultCase{"busy=0x08:2", ""},
+                                           FaultCase{"busy=0x02:4", ""}));
 
 }  // namespace

@@ -87,12 +87,36 @@ TEST_F(SimChecksTest, MalformedRequestsAreRefused)
         const char* violation;
     };
     const std::vector<Case> cases = {
-        {"report id 1", [] { auto r = request(MakeCommandHeader(kCmdDeviceReady, 1)); r[0] = 1; return r; }, "report id"},
-        {"no marker", [] { auto r = request(MakeCommandHeader(kCmdDeviceReady, 1)); r[3] = 0x56; return r; }, "marker"},
-        {"stray byte", [] { auto r = request(MakeCommandHeader(kCmdDeviceReady, 1)); r[40] = 1; return r; }, "stray bytes"},
+        {"report id 1",
+         [] {
+             auto r = request(MakeCommandHeader(kCmdDeviceReady, 1));
+             r[0] = 1;
+             return r;
+         },
+         "report id"},
+        {"no marker",
+         [] {
+             auto r = request(MakeCommandHeader(kCmdDeviceReady, 1));
+             r[3] = 0x56;
+             return r;
+         },
+         "marker"},
+        {"stray byte",
+         [] {
+             auto r = request(MakeCommandHeader(kCmdDeviceReady, 1));
+             r[40] = 1;
+             return r;
+         },
+         "stray bytes"},
         {"unknown command", [] { return request(MakeCommandHeader(0x07, 0)); }, "unknown command"},
         {"erase without range", [] { return request(MakeCommandHeader(kCmdEraseMemory, 0)); }, "wrong memory range"},
-        {"profile 5", [] { auto r = request(MakeCommandHeader(kCmdActiveProfile, 1)); r[5] = 5; return r; }, "out of range"},
+        {"profile 5",
+         [] {
+             auto r = request(MakeCommandHeader(kCmdActiveProfile, 1));
+             r[5] = 5;
+             return r;
+         },
+         "out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

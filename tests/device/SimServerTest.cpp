@@ -116,7 +116,8 @@ TEST(SimServerTest, ServesExchangesInputAndControl)
     const QString saved = dir.filePath(QStringLiteral("saved.bin"));
     EXPECT_TRUE(served.control({QStringLiteral("save-image"), saved}).ok);
     EXPECT_EQ(ReadBytes(saved), image);
-    EXPECT_TRUE(served.mouse->violations().isEmpty()) << served.mouse->violations().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(served.mouse->violations().isEmpty())
+        << served.mouse->violations().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(SimServerTest, NoticesFollowTheDeviceSocket)
@@ -136,7 +137,8 @@ TEST(SimServerTest, NoticesFollowTheDeviceSocket)
         kinds.append(message.wParam);
         paths.append(message.devicePath);
     }
-    EXPECT_EQ(kinds, (QList<uintptr_t>{DBT_DEVICEREMOVECOMPLETE, DBT_DEVICEREMOVECOMPLETE, DBT_DEVICEARRIVAL, DBT_DEVICEARRIVAL}));
+    EXPECT_EQ(kinds, (QList<uintptr_t>{DBT_DEVICEREMOVECOMPLETE, DBT_DEVICEREMOVECOMPLETE, DBT_DEVICEARRIVAL,
+                                       DBT_DEVICEARRIVAL}));
     paths.sort();
     EXPECT_EQ(paths, (QStringList{QStringLiteral("sim:noticed/0"), QStringLiteral("sim:noticed/0"),
                                   QStringLiteral("sim:noticed/1"), QStringLiteral("sim:noticed/1")}));
@@ -159,7 +161,8 @@ TEST(SimServerTest, ANameIsServedOnceAndLeftoversAreCleared)
     ServedMouse again(QStringLiteral("twice"));
     EXPECT_TRUE(again.started) << again.error.toStdString();
 
-    const SimCommandResult nobody = SendSimCommand(SimRuntimeFolder(), QStringLiteral("nobody"), {QStringLiteral("plug")});
+    const SimCommandResult nobody =
+        SendSimCommand(SimRuntimeFolder(), QStringLiteral("nobody"), {QStringLiteral("plug")});
     EXPECT_FALSE(nobody.ok);
     EXPECT_TRUE(nobody.text.contains(QLatin1String("no simulated mouse named nobody")));
 }

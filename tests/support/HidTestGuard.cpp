@@ -18,7 +18,7 @@ public:
     bool SetFeature(const QString& path, std::span<const uint8_t>) override { refuse(path); }
     bool GetFeature(const QString& path, std::span<uint8_t>) override { refuse(path); }
     std::unique_ptr<HidInputStream> OpenInput(const QString& path) override { refuse(path); }
-    void WatchDevices(QObject*) override {}
+    void WatchDevices(QObject*) override { }
 
 private:
     [[noreturn]] static void refuse(const QString& path)
