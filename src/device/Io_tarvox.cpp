@@ -44,7 +44,8 @@ bool busy(const FeatureReport& reply)
     return ReplyStatus(reply) == kStatusBusy;
 }
 
-// Handshakes A and B: poll with `pollRequest` while the device says busy.
+// Polls with `pollRequest` (the header alone, or the whole request for the
+// erase) while the device says busy.
 bool pollWhileBusy(const QString& path, FeatureReport& reply, const CommandHeader& pollRequest)
 {
     const auto deadline = Clock::now() + kBusyLimit;
@@ -55,7 +56,8 @@ bool pollWhileBusy(const QString& path, FeatureReport& reply, const CommandHeade
     return true;
 }
 
-// Handshake C: the whole transaction again while the device says busy.
+// The whole transaction again while the device says busy (end of a write,
+// start of a read).
 bool transactWhileBusy(const QString& path, FeatureReport& reply, const CommandHeader& first,
                        const CommandHeader& repeat)
 {
@@ -69,7 +71,7 @@ bool transactWhileBusy(const QString& path, FeatureReport& reply, const CommandH
     return true;
 }
 
-// A transaction followed by handshake A or B.
+// A transaction followed by polls while busy.
 bool transactAndPoll(const QString& path, FeatureReport& reply, const CommandHeader& request,
                      const CommandHeader& pollRequest)
 {
@@ -249,7 +251,7 @@ bool GetActiveProfile(const QString& path, int& profile)
     FeatureReport reply{};
     if (!TransactCommand(path, kReportLength, reply, request))
         return false;
-    // Handshake D: after a run of busy polls the request is sent again.
+    // After a run of busy polls the request is sent again.
     int busyPolls = 0;
     while (busy(reply)) {
         if (Clock::now() > deadline)

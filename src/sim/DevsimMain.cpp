@@ -36,8 +36,8 @@ int usage(const QString& message)
     printTo(stderr, QStringLiteral("korvo-devsim: %1").arg(message));
     printTo(stderr, QStringLiteral(
                         "usage: korvo-devsim [--name NAME] [--latency-us N] [--image FILE] [--alt-identity] "
-                        "[--firmware HEX] [--fault SPEC ...]\n"
-                        "       korvo-devsim ctl NAME switch-profile N | unplug | plug | fault SPEC | save-image FILE\n"
+                        "[--firmware HEX] [--fault FAULT ...]\n"
+                        "       korvo-devsim ctl NAME switch-profile N | unplug | plug | fault FAULT | save-image FILE\n"
                         "faults: busy=CMD:N stuck=CMD echo=CMD set-fail=N get-fail=N unplug-write=K unplug-read=K\n"
                         "        verify-sum access=XX ready=V clear"));
     return kExitUsage;
@@ -65,7 +65,7 @@ int runSimulator(const QStringList& arguments)
     const QCommandLineOption alt(QStringLiteral("alt-identity"));
     const QCommandLineOption firmware(QStringLiteral("firmware"), QString(), QStringLiteral("HEX"),
                                       QStringLiteral("0108"));
-    const QCommandLineOption fault(QStringLiteral("fault"), QString(), QStringLiteral("SPEC"));
+    const QCommandLineOption fault(QStringLiteral("fault"), QString(), QStringLiteral("FAULT"));
     parser.addOptions({name, latency, image, alt, firmware, fault});
     if (!parser.parse(arguments))
         return usage(parser.errorText());
@@ -98,9 +98,9 @@ int runSimulator(const QStringList& arguments)
         config.image = DefaultSimImage();
     }
     auto mouse = std::make_shared<SimMouse>(config);
-    for (const QString& spec : parser.values(fault)) {
+    for (const QString& text : parser.values(fault)) {
         QString error;
-        const auto parsed = ParseSimFault(spec, &error);
+        const auto parsed = ParseSimFault(text, &error);
         if (!parsed)
             return usage(error);
         mouse->InjectFault(*parsed);

@@ -45,7 +45,7 @@ SimCommandResult ExecuteSimCommand(SimMouse& mouse, const QStringList& words)
         return {true, QStringLiteral("saved %1").arg(words[1])};
     }
     return {false,
-            QStringLiteral("unknown command; use switch-profile N, unplug, plug, fault SPEC or save-image FILE")};
+            QStringLiteral("unknown command; use switch-profile N, unplug, plug, fault FAULT or save-image FILE")};
 }
 
 SimCommandResult SendSimCommand(const QString& folder, const QString& name, const QStringList& words)

@@ -2,7 +2,7 @@
 // What a running simulated mouse can be told from outside (korvo-devsim ctl):
 //   switch-profile N   a profile button on the mouse: input report to the host
 //   unplug, plug       the cable
-//   fault SPEC         see SimFaults.h
+//   fault FAULT         see SimFaults.h
 //   save-image FILE    its memory, 73,728 bytes, into FILE (an absolute path)
 #include <QString>
 #include <QStringList>

@@ -18,14 +18,14 @@ std::optional<int> number(const QString& text, int maximum, int minimum = 0)
 
 }  // namespace
 
-std::optional<SimFault> ParseSimFault(const QString& spec, QString* error)
+std::optional<SimFault> ParseSimFault(const QString& text, QString* error)
 {
-    const QString name = spec.section(QLatin1Char('='), 0, 0).trimmed();
-    const QString argument = spec.section(QLatin1Char('='), 1).trimmed();
+    const QString name = text.section(QLatin1Char('='), 0, 0).trimmed();
+    const QString argument = text.section(QLatin1Char('='), 1).trimmed();
     const QStringList parts = argument.split(QLatin1Char(':'));
     const auto fail = [&](const QString& why) -> std::optional<SimFault> {
         if (error)
-            *error = QStringLiteral("bad fault \"%1\": %2").arg(spec, why);
+            *error = QStringLiteral("bad fault \"%1\": %2").arg(text, why);
         return std::nullopt;
     };
     const auto withCommand = [&](SimFault::Kind kind, int expectedParts) -> std::optional<SimFault> {

@@ -37,4 +37,4 @@ struct SimFault {
 };
 
 // nullopt (and a message in `error`) for a text that is not a fault.
-std::optional<SimFault> ParseSimFault(const QString& spec, QString* error);
+std::optional<SimFault> ParseSimFault(const QString& text, QString* error);

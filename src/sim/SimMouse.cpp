@@ -199,7 +199,7 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
     }
     // A new request abandons a read the host did not finish.
     reading_ = false;
-    // Handshake C sends the request again while the device says busy.
+    // End and read start are sent again while the device says busy.
     const bool repeat = pending_.active && pending_.lastBusy && pending_.request[kPosCommand] == command
                         && pending_.request[kPosSub] == sub;
     bool accepted = true;

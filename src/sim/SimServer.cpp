@@ -127,12 +127,12 @@ void SimServer::Run(int stopFd)
             if (std::none_of(connections_.begin(), connections_.end(),
                              [&](const Connection& c) { return c.fd == connection.fd; }))
                 continue;
-            handedOver_ = false;
-            if (!serve(connection)) {
-                if (!handedOver_)
-                    ::close(connection.fd);
-                std::erase_if(connections_, [&](const Connection& c) { return c.fd == connection.fd; });
-            }
+            const Next next = connection.control ? serveControl(connection.fd) : serveDevice(connection.fd);
+            if (next == Next::Keep)
+                continue;
+            if (next == Next::Close)
+                ::close(connection.fd);
+            std::erase_if(connections_, [&](const Connection& c) { return c.fd == connection.fd; });
         }
         if (fds[1].revents & POLLIN)
             accept(controlFd_, true);
@@ -158,48 +158,43 @@ void SimServer::accept(int listenFd, bool control)
     }
 }
 
-bool SimServer::serve(Connection& connection)
-{
-    return connection.control ? serveControl(connection.fd) : serveDevice(connection.fd);
-}
-
-bool SimServer::serveDevice(int fd)
+SimServer::Next SimServer::serveDevice(int fd)
 {
     const auto packet = ReceivePacket(fd);
     if (!packet || packet->isEmpty())
-        return false;
+        return Next::Close;
     const char kind = packet->at(0);
     const int interfaceIndex = packet->size() > 1 ? static_cast<uint8_t>(packet->at(1)) : -1;
+    const auto reply = [fd](const QByteArray& bytes) { return SendPacket(fd, bytes) ? Next::Keep : Next::Close; };
     if (kind == kSimInfo)
-        return SendPacket(fd, identityPacket(*mouse_));
+        return reply(identityPacket(*mouse_));
     if (kind == kSimListen) {
         if (!SendPacket(fd, QByteArray(1, kSimListen)))
-            return false;
+            return Next::Close;
         mouse_->AddInputReader(interfaceIndex, fd);
-        handedOver_ = true;
-        return false;
+        return Next::HandedOver;
     }
     std::vector<uint8_t> report = BytesOf(packet->mid(2));
     if (kind == kSimSet)
-        return SendPacket(fd, QByteArray(1, mouse_->SetFeature(interfaceIndex, report) ? 1 : 0));
+        return reply(QByteArray(1, mouse_->SetFeature(interfaceIndex, report) ? 1 : 0));
     if (kind == kSimGet) {
         if (!mouse_->GetFeature(interfaceIndex, report))
-            return SendPacket(fd, QByteArray(1, 0));
-        QByteArray reply(1, 1);
-        AppendBytes(reply, report);
-        return SendPacket(fd, reply);
+            return reply(QByteArray(1, 0));
+        QByteArray answer(1, 1);
+        AppendBytes(answer, report);
+        return reply(answer);
     }
-    return false;
+    return Next::Close;
 }
 
-bool SimServer::serveControl(int fd)
+SimServer::Next SimServer::serveControl(int fd)
 {
     const auto packet = ReceivePacket(fd);
     if (!packet)
-        return false;
+        return Next::Close;
     const QStringList words = QString::fromUtf8(*packet).split(QChar(0));
     const SimCommandResult result = ExecuteSimCommand(*mouse_, words);
-    QByteArray reply(1, result.ok ? 0 : 1);
-    reply.append(result.text.toUtf8());
-    return SendPacket(fd, reply);
+    QByteArray answer(1, result.ok ? 0 : 1);
+    answer.append(result.text.toUtf8());
+    return SendPacket(fd, answer) ? Next::Keep : Next::Close;
 }

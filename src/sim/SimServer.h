@@ -33,15 +33,14 @@ private:
     bool openDevice(QString* error);
     void closeDevice();
     void accept(int listenFd, bool control);
-    // False when the connection is to be closed (or was handed over).
-    bool serve(Connection& connection);
-    bool serveDevice(int fd);
-    bool serveControl(int fd);
+    // What becomes of a connection after one of its packets.
+    enum class Next { Keep, Close, HandedOver };
+    Next serveDevice(int fd);
+    Next serveControl(int fd);
 
     std::shared_ptr<SimMouse> mouse_;
     const QString folder_;
     int controlFd_ = -1;
     int deviceFd_ = -1;
-    bool handedOver_ = false;
     std::vector<Connection> connections_;
 };

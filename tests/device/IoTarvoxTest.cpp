@@ -16,10 +16,10 @@ namespace {
 
 class TarvoxTest : public ::testing::Test {
 protected:
-    void inject(const QString& spec)
+    void inject(const QString& text)
     {
         QString error;
-        const auto fault = ParseSimFault(spec, &error);
+        const auto fault = ParseSimFault(text, &error);
         ASSERT_TRUE(fault) << error.toStdString();
         sim->InjectFault(*fault);
     }
@@ -118,15 +118,15 @@ TEST_F(TarvoxTest, BusyAnswersAreWaitedOutByEachHandshake)
     };
     const QString profileQuery = QStringLiteral("80/0");
     const std::vector<Case> cases = {
-        // A: polls with the header until the status is no longer busy.
+        // Polls with the header until the status is no longer busy.
         {"busy=0x02:3", false, OpenMemoryAccess, QStringList{QStringLiteral("02/0")} + gets(4)},
-        // B: three get-features after the request, the polls repeating it.
+        // The erase: three get-features after the request, the polls repeating it.
         {"busy=0x04:2", true, EraseMemory, QStringList{QStringLiteral("04/0")} + gets(3)},
-        // C: the whole transaction again while busy.
+        // The read start: the whole transaction again while busy.
         {"busy=0x08:2", true, readAll,
          QStringList{QStringLiteral("08/0")} + get + QStringList{QStringLiteral("08/0")} + get
              + QStringList{QStringLiteral("08/0")} + gets(1 + kBlockCount)},
-        // D: the request again after every 100 busy polls: three requests for 250.
+        // The profile query: the request again after every 100 busy polls, three for 250.
         {"busy=0x80:250", false, queryProfile,
          QStringList{profileQuery} + gets(101) + QStringList{profileQuery} + gets(101) + QStringList{profileQuery}
              + gets(49)},

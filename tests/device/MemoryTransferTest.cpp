@@ -24,10 +24,10 @@ using namespace tarvox;
 
 namespace {
 
-void inject(SimMouse& mouse, const char* spec)
+void inject(SimMouse& mouse, const char* text)
 {
     QString error;
-    const auto fault = ParseSimFault(QLatin1String(spec), &error);
+    const auto fault = ParseSimFault(QLatin1String(text), &error);
     ASSERT_TRUE(fault) << error.toStdString();
     mouse.InjectFault(*fault);
 }
