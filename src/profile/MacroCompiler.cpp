@@ -195,7 +195,7 @@ int64_t secondsArgument(QStringView line, int lineNumber)
         const QChar c = text[i];
         if (c.isDigit() && c.unicode() < 0x80) {
             digits += c;
-        } else if (pointAt < 0 && (c == QLatin1Char('.') || text.mid(i).startsWith(localePoint))) {
+        } else if (pointAt < 0 && (c == QLatin1Char('.') || (!localePoint.isEmpty() && text.mid(i).startsWith(localePoint)))) {
             pointAt = digits.size();
             if (c != QLatin1Char('.'))
                 i += localePoint.size() - 1;
