@@ -11,6 +11,7 @@ namespace ExitCode {
 constexpr int Success = 0;
 constexpr int Failure = 1;   // the command could not do its work
 constexpr int BadInput = 2;  // bad usage or bad input: a KorvoError reached the top
+constexpr int NoDevice = 3;  // no mouse found
 }  // namespace ExitCode
 
 struct Command {
@@ -27,3 +28,4 @@ const std::vector<Command>& Commands();
 
 // The command groups.
 std::vector<Command> OfflineCommands();
+std::vector<Command> DeviceCommands();

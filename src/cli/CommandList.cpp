@@ -6,6 +6,7 @@ const std::vector<Command>& Commands()
         std::vector<Command> all;
         for (std::vector<Command> group : {
                  OfflineCommands(),
+                 DeviceCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "device/MacroDump.h"
+#include "device/MacroImage.h"
 #include "settings/Subroutines.h"
 #include "settings/TextFile.h"
 
@@ -133,4 +134,43 @@ SdbProfileSet LoadProfileFile(const QString& path)
     if (!ReadTriggers(path, set) || !ReadAdvanced(path, set))
         throw KorvoError(QStringLiteral("%1: no such profile file").arg(path));
     return set;
+}
+
+const QCommandLineOption kNamesOption(QStringLiteral("names"), QString(), QStringLiteral("N0,N1,N2,N3"));
+
+ProfileNames DefaultProfileNames()
+{
+    ProfileNames names;
+    for (int k = 0; k < kProfileCount; ++k)
+        names[k] = QStringLiteral("Profile %1").arg(k);
+    return names;
+}
+
+ProfileNames ProfileNamesArgument(const CommandArguments& args)
+{
+    ProfileNames names = DefaultProfileNames();
+    if (args.isSet(kNamesOption.names().first())) {
+        const QStringList given = args.value(kNamesOption.names().first()).split(QLatin1Char(','));
+        if (given.size() != kProfileCount)
+            throw UsageError(QStringLiteral("--names takes four names separated by commas"));
+        std::copy(given.begin(), given.end(), names.begin());
+    }
+    return names;
+}
+
+QByteArray EncodeProfileFile(const QString& path, const ProfileNames& names, int* nextMacroOffset)
+{
+    TProfileEncode encoder;
+    encoder.BuildDeviceImage(LoadProfileFile(path), names, ReadMacroScript);
+    if (nextMacroOffset)
+        *nextMacroOffset = encoder.nextMacroOffset;
+    const std::optional<QByteArray> image = PackDeviceImage(encoder);
+    if (!image) {
+        const auto hex = [](int value) {
+            return QString::number(value, 16).toUpper().rightJustified(5, QLatin1Char('0'));
+        };
+        throw KorvoError(QStringLiteral("the macros end at offset 0x%1; the device holds them only below 0x%2")
+                             .arg(hex(encoder.nextMacroOffset), hex(kMacroImageLimit)));
+    }
+    return *image;
 }

@@ -10,6 +10,7 @@
 #include "profile/Db_profilecontent.h"
 #include "device/MacroDump.h"
 #include "profile/DeviceImage.h"
+#include "profile/Profileencode.h"
 #include "settings/Errors.h"
 
 // Bad usage of a command; reported with a pointer to its --help.
@@ -55,6 +56,18 @@ void WarnAboutDump(const QString& path, const DumpContent& dump);
 // on standard error about malformed or missing dump lines). Throws
 // KorvoError for anything else.
 DeviceImage LoadImageOrDump(const QString& path);
+
+// --names "N0,N1,N2,N3": the four profile names of an image.
+extern const QCommandLineOption kNamesOption;
+// "Profile 0" .. "Profile 3".
+ProfileNames DefaultProfileNames();
+// The names given with --names, else the default ones. Throws UsageError.
+ProfileNames ProfileNamesArgument(const CommandArguments& args);
+
+// The image of a profile file with its macro files, checksum stored, as it
+// goes to the mouse; `nextMacroOffset` (when given) where its macros end.
+// Throws KorvoError when the file is broken or the macros do not fit.
+QByteArray EncodeProfileFile(const QString& path, const ProfileNames& names, int* nextMacroOffset = nullptr);
 
 // The profile set of a profile file; throws KorvoError when the file is
 // missing or broken.

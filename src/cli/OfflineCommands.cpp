@@ -24,14 +24,6 @@ QString hex(int value, int digits)
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
-ProfileNames defaultNames()
-{
-    ProfileNames names;
-    for (int k = 0; k < kProfileCount; ++k)
-        names[k] = QStringLiteral("Profile %1").arg(k);
-    return names;
-}
-
 int compile(const QStringList& arguments)
 {
     const QCommandLineOption repeat(QStringLiteral("repeat"), QString(), QStringLiteral("N"), QStringLiteral("1"));
@@ -46,29 +38,16 @@ int compile(const QStringList& arguments)
 
 int encode(const QStringList& arguments)
 {
-    const QCommandLineOption names(QStringLiteral("names"), QString(), QStringLiteral("N0,N1,N2,N3"));
-    const CommandArguments args(arguments, {names, kOutput}, 1, 1);
+    const CommandArguments args(arguments, {kNamesOption, kOutput}, 1, 1);
     const QString output = args.required(QStringLiteral("o"));
-    ProfileNames profileNames = defaultNames();
-    if (args.isSet(QStringLiteral("names"))) {
-        const QStringList given = args.value(QStringLiteral("names")).split(QLatin1Char(','));
-        if (given.size() != kProfileCount)
-            throw UsageError(QStringLiteral("--names takes four names separated by commas"));
-        std::copy(given.begin(), given.end(), profileNames.begin());
-    }
-
-    TProfileEncode encoder;
-    encoder.BuildDeviceImage(LoadProfileFile(args.positional()[0]), profileNames, ReadMacroScript);
-    const std::optional<QByteArray> image = PackDeviceImage(encoder);
-    if (!image)
-        throw KorvoError(QStringLiteral("the macros end at offset 0x%1; the device holds them only below 0x%2")
-                             .arg(hex(encoder.nextMacroOffset, 5), hex(kMacroImageLimit, 5)));
-    if (!WriteOutputFile(output, *image))
+    int nextMacroOffset = 0;
+    const QByteArray image = EncodeProfileFile(args.positional()[0], ProfileNamesArgument(args), &nextMacroOffset);
+    if (!WriteOutputFile(output, image))
         return ExitCode::Failure;
     PrintLine(QStringLiteral("%1: %2 bytes, checksum %3, macros end at offset 0x%4")
                   .arg(output)
-                  .arg(image->size())
-                  .arg(hex(ImageChecksum(*image), 4), hex(encoder.nextMacroOffset, 5)));
+                  .arg(image.size())
+                  .arg(hex(ImageChecksum(image), 4), hex(nextMacroOffset, 5)));
     return ExitCode::Success;
 }
 
@@ -122,7 +101,7 @@ int decode(const QStringList& arguments)
 
     TLanguageManagement texts;
     texts.LoadLanguageTexts();
-    ProfileNames names = defaultNames();
+    ProfileNames names = DefaultProfileNames();
     const ReadbackResult result = DecodeImageIntoProfiles(
         image, profiles, names, folder, [&](const QString& text) { return texts.Translate(languageName, text); });
     bool ok = WriteTriggers(profileFile, profiles) && WriteAdvanced(profileFile, profiles);

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "app/App.h"
+#include "device/MacroDataLocation.h"
 #include "platform/FileAttributes.h"
 #include "settings/TextFile.h"
 
@@ -169,5 +169,5 @@ int DumpReadProgress(int blockAddress)
 
 QString DumpFilePath()
 {
-    return App().appDir + QStringLiteral("MacroData.txt");
+    return MacroDataFilePath();
 }

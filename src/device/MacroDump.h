@@ -43,5 +43,6 @@ std::optional<DumpContent> ReadDumpFile(const QString& path);
 // `blockAddress` (0xD800 .. 0x1F7C0).
 int DumpReadProgress(int blockAddress);
 
-// The dump file of the installed application: appDir + "MacroData.txt".
+// The dump file of the installed application: appDir + "MacroData.txt", or
+// the user's data folder when appDir is not writable (MacroDataLocation.h).
 QString DumpFilePath();

@@ -1,0 +1,139 @@
+#include "device/Io_hid.h"
+
+#include <chrono>
+#include <span>
+
+#include "device/ExchangeStats.h"
+
+namespace {
+
+bool passes(int criterion, uint16_t value)
+{
+    return criterion == -1 || criterion == value;
+}
+
+bool matches(const HidInterface& candidate, int vendorId, int productId, int usagePage, int usage)
+{
+    if (!passes(vendorId, candidate.vendorId) || !passes(productId, candidate.productId))
+        return false;
+    for (const HidCollection& collection : candidate.collections) {
+        if (passes(usagePage, collection.usagePage) && passes(usage, collection.usage))
+            return true;
+    }
+    return false;
+}
+
+const HidInterface* findPresent(const HidDeviceInfoSet& set, const QString& path)
+{
+    for (const HidInterface& candidate : set) {
+        if (candidate.path == path)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+// Times one exchange for the statistics of the calling thread.
+template <typename Exchange> bool timedExchange(Exchange&& exchange)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = exchange();
+    CountExchange(std::chrono::steady_clock::now() - start);
+    return ok;
+}
+
+}  // namespace
+
+HidDeviceInfoSet HidGetDeviceInfoSet()
+{
+    HidDeviceInfoSet set;
+    for (HidBackend* backend : HidBackends())
+        set.append(backend->Enumerate());
+    return set;
+}
+
+bool HidWriteFeature(const QString& path, const uint8_t* buffer, int length)
+{
+    HidBackend* backend = HidBackendFor(path);
+    if (!backend || !buffer || length <= 0)
+        return false;
+    return timedExchange([&] { return backend->SetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+}
+
+bool HidReadFeature(const QString& path, uint8_t* buffer, int length)
+{
+    HidBackend* backend = HidBackendFor(path);
+    if (!backend || !buffer || length <= 0)
+        return false;
+    return timedExchange([&] { return backend->GetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+}
+
+int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage, int usage)
+{
+    const HidDeviceInfoSet set = HidGetDeviceInfoSet();
+    int count = 0;
+    for (int index = 0;; ++index) {
+        const QString path = HidGetDevicePath(set, index);
+        if (path.isEmpty())
+            break;
+        const HidInterface& candidate = set[index];
+        if (!matches(candidate, vendorId, productId, usagePage, usage))
+            continue;
+        HidBackend* backend = HidBackendFor(path);
+        if (!backend || !backend->CanOpen(path))
+            continue;  // held exclusively, or no access
+        if (list)
+            list->append(path);
+        ++count;
+    }
+    return count;
+}
+
+QString HidGetDevicePath(const HidDeviceInfoSet& deviceInfoSet, int memberIndex)
+{
+    if (memberIndex < 0 || memberIndex >= deviceInfoSet.size())
+        return {};
+    return deviceInfoSet[memberIndex].path;
+}
+
+bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* productId, uint16_t* usagePage,
+                      uint16_t* usage)
+{
+    HidBackend* backend = HidBackendFor(path);
+    if (!backend)
+        return false;
+    const HidDeviceInfoSet set = backend->Enumerate();
+    const HidInterface* found = findPresent(set, path);
+    if (!found || found->collections.isEmpty() || !backend->CanOpen(path))
+        return false;
+    if (vendorId)
+        *vendorId = found->vendorId;
+    if (productId)
+        *productId = found->productId;
+    if (usagePage)
+        *usagePage = found->collections.first().usagePage;
+    if (usage)
+        *usage = found->collections.first().usage;
+    return true;
+}
+
+bool HidMatchDevice(const QString& path, int vendorId, int productId, int usagePage, int usage)
+{
+    HidBackend* backend = HidBackendFor(path);
+    if (!backend)
+        return false;
+    const HidDeviceInfoSet set = backend->Enumerate();
+    const HidInterface* found = findPresent(set, path);
+    return found && matches(*found, vendorId, productId, usagePage, usage) && backend->CanOpen(path);
+}
+
+std::unique_ptr<HidInputStream> HidOpenInput(const QString& path)
+{
+    HidBackend* backend = HidBackendFor(path);
+    return backend ? backend->OpenInput(path) : nullptr;
+}
+
+void HidRegisterDeviceNotify(QObject* window)
+{
+    for (HidBackend* backend : HidBackends())
+        backend->WatchDevices(window);
+}
