@@ -1,6 +1,7 @@
 #include "settings/XmlFile.h"
 
 #include <QFile>
+#include <QXmlStreamWriter>
 
 #include "settings/Errors.h"
 #include "settings/TextFile.h"
@@ -32,15 +33,58 @@ QDomDocument LoadXmlFile(const QString& path)
     return document;
 }
 
+namespace {
+
+// Writes a node and its children; the writer indents elements with tabs, as
+// the shipped files are laid out.
+void writeNode(QXmlStreamWriter& writer, const QDomNode& node)
+{
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        const QDomElement element = node.toElement();
+        writer.writeStartElement(element.tagName());
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            writer.writeAttribute(attribute.name(), attribute.value());
+        }
+        if (!node.hasChildNodes())
+            writer.writeCharacters(QString());  // <Name></Name>, as the shipped files have it
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(writer, child);
+        writer.writeEndElement();
+        break;
+    }
+    case QDomNode::TextNode:
+        writer.writeCharacters(node.nodeValue());
+        break;
+    case QDomNode::CDATASectionNode:
+        writer.writeCDATA(node.nodeValue());
+        break;
+    case QDomNode::CommentNode:
+        writer.writeComment(node.nodeValue());
+        break;
+    case QDomNode::ProcessingInstructionNode:
+        if (node.nodeName() != QLatin1String("xml"))  // our own declaration is written apart
+            writer.writeProcessingInstruction(node.nodeName(), node.nodeValue());
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
 bool SaveXmlFile(const QDomDocument& document, const QString& path)
 {
-    // Serialised without its declaration (Qt knows no encoding "Unicode"),
-    // which is then written as our files carry it.
-    QDomDocument copy = document.cloneNode(true).toDocument();
-    const QDomNode first = copy.firstChild();
-    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
-        copy.removeChild(first);
-    QString text = QStringLiteral("<?xml %1?>\n").arg(kDeclaration) + copy.toString(1);
+    // The declaration is written by hand: Qt knows no encoding "Unicode".
+    QString text = QStringLiteral("<?xml %1?>").arg(kDeclaration);
+    QXmlStreamWriter writer(&text);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(-1);
+    for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
+        writeNode(writer, child);
+    text += QLatin1Char('\n');
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return WriteFileAtomic(path, EncodeText(text, TextEncoding::Utf16LE));

@@ -5,6 +5,7 @@
 
 #include "macro/Db_profilemacrocontent.h"
 #include "settings/Errors.h"
+#include "settings/Resources.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -25,6 +26,14 @@ TEST_F(MacroFile, CreatedFileRoundTripsScriptWithItsLineBreaks)
     ASSERT_TRUE(content.LoadMacro(path));
     EXPECT_EQ(content.macro, sample);
     EXPECT_TRUE(ReadUtf16(path).contains(QStringLiteral("<Software")));  // template element kept
+}
+
+TEST_F(MacroFile, EmptyMacroSavesAsTheTemplate)
+{
+    ASSERT_TRUE(CreateMacroFile(path, SdbMacro{}));
+    const QString templatePath = dir.filePath(QStringLiteral("template.mac"));
+    ASSERT_TRUE(WriteResourceToFile(QStringLiteral("DefaultMacro"), templatePath));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(templatePath));
 }
 
 TEST_F(MacroFile, MissingFileIsNeitherReadNorCreated)

@@ -40,6 +40,15 @@ TEST_F(ProfileFile, TemplateLoadsIntoFourDefaultProfiles)
     }
 }
 
+TEST_F(ProfileFile, TemplateSavesBackByteForByte)
+{
+    const QByteArray shipped = ReadBytes(path);
+    TdbProfileContent content;
+    ASSERT_TRUE(content.LoadProfileSet(folder, QStringLiteral("Set")));
+    ASSERT_TRUE(content.SaveProfileSet());
+    EXPECT_EQ(ReadBytes(path), shipped);
+}
+
 TEST_F(ProfileFile, SaveKeepsEverythingItDoesNotTouchAndRoundTrips)
 {
     editFile(QStringLiteral("<Root>"), QStringLiteral("<Korvo>"));
