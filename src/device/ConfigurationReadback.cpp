@@ -1,5 +1,7 @@
 #include "device/ConfigurationReadback.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 #include "app/App.h"
@@ -203,7 +205,15 @@ QString SafeMacroFileName(const QString& text)
     while (end > begin && (name[end - 1].isSpace() || name[end - 1] == QLatin1Char('.')))
         --end;
     name = name.mid(begin, end - begin);
-    return name.isEmpty() ? QStringLiteral("Macro") : name;
+    if (name.isEmpty())
+        return QStringLiteral("Macro");
+    // Device names of Windows cannot be files whatever their extension, and
+    // "DefaultMacro" is hidden from every macro list.
+    static const QRegularExpression kReserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9]|DefaultMacro) *(\\..*)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (kReserved.match(name).hasMatch())
+        name.prepend(QLatin1Char('_'));
+    return name;
 }
 
 int RebuildMacroFile(const DeviceImage& image, int profile, int button, const QString& basePath, bool* written)

@@ -222,6 +222,10 @@ TEST_F(Readback, UnsafeMacroNamesStayInsideTheMacroFolder)
         {"what?*<>|\"", "what______"},
         {"tab\there", "tab_here"},
         {"Fine name", "Fine name"},
+        {"con", "_con"},
+        {"LPT1.x", "_LPT1.x"},
+        {"Console", "Console"},
+        {"DefaultMacro", "_DefaultMacro"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SafeMacroFileName(c.text), c.name) << c.text.toStdString();
@@ -236,7 +240,7 @@ TEST_F(Readback, UnsafeMacroNamesStayInsideTheMacroFolder)
         EXPECT_TRUE(QFileInfo::exists(trigger.MacroPath)) << c.text.toStdString();
     }
     // ".." and the blank names share "Macro".
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 8);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 12);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/../evil.mac")));
 }
 
