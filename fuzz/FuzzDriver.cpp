@@ -2,6 +2,7 @@
 // the target's seeds, and a bounded number of seeded mutations of them. Any
 // crash, sanitizer report or escaping exception fails the run.
 //   fuzz_x [--iterations N] [--seed S] [FILE...]
+//   fuzz_x --write-seeds DIR   (the seeds as files: a corpus for libFuzzer)
 #include <QFile>
 #include <QStringList>
 
@@ -70,6 +71,15 @@ int main(int argc, char** argv)
     QStringList files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--write-seeds" && i + 1 < argc) {
+            const std::vector<QByteArray> seeds = FuzzSeeds();
+            for (size_t n = 0; n < seeds.size(); ++n) {
+                QFile file(QStringLiteral("%1/seed-%2").arg(QString::fromLocal8Bit(argv[i + 1])).arg(n));
+                if (!file.open(QIODevice::WriteOnly) || file.write(seeds[n]) != seeds[n].size())
+                    return 2;
+            }
+            return 0;
+        }
         if (arg == "--iterations" && i + 1 < argc)
             iterations = std::atoi(argv[++i]);
         else if (arg == "--seed" && i + 1 < argc)
