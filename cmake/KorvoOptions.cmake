@@ -11,3 +11,8 @@ if(KORVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(KORVO_FUZZ)
+  # Coverage for libFuzzer's guidance in every library, not only the targets.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
