@@ -24,15 +24,7 @@ bool CheckableSkin::Track(const QEvent* event)
         hover_ = false;
         return true;
     case QEvent::MouseButtonPress:
-        if (!IsLeftButtonEvent(event))
-            return false;
-        down_ = true;
-        return true;
     case QEvent::MouseButtonRelease:
-        if (!IsLeftButtonEvent(event))
-            return false;
-        down_ = false;
-        return true;
     case QEvent::MouseButtonDblClick:
         return IsLeftButtonEvent(event);
     default:
