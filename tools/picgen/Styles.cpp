@@ -24,7 +24,8 @@ QImage paint(StyleFunction style, const PictureSpec& spec, const QString& langua
 
 }  // namespace
 
-QImage RenderPicture(const PictureSpec& spec, const QString& language, const PictureTexts& texts, int scale)
+QImage RenderPicture(const PictureSpec& spec, const QString& language, const PictureTexts& texts, int scale,
+                     const QImage* logical)
 {
     static const QHash<QString, StyleFunction> styles = [] {
         QHash<QString, StyleFunction> all = ControlStyles();
@@ -42,14 +43,16 @@ QImage RenderPicture(const PictureSpec& spec, const QString& language, const Pic
     const FlattenOptions options{ColorValue(key, Palette::panel), spec.params.value(QStringLiteral("hardEdges")).toBool()};
     if (scale == 1)
         return FlattenOnKey(picture, options);
+    if (logical)
+        return FlattenOnKey(picture, options, logical);
     // The outline is the logical picture's, so the logical one is painted
     // as well (its texts are not logged twice: they are the same texts).
-    QImage logical;
+    QImage own;
     {
         TextLog quiet;
-        logical = FlattenOnKey(paint(style, spec, language, texts, 1), options);
+        own = FlattenOnKey(paint(style, spec, language, texts, 1), options);
     }
-    return FlattenOnKey(picture, options, &logical);
+    return FlattenOnKey(picture, options, &own);
 }
 
 void ResolveTextGroups(QList<PictureSpec>& pictures, const PictureTexts& texts)

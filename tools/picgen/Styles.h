@@ -34,8 +34,10 @@ void ForEachFrame(QPainter& painter, const QSize& size, int count, Frame frame);
 // The picture painted `scale` times larger than its logical size, flattened
 // onto its key colour when the entry names one. Empty when the style is
 // unknown. A larger scale keeps the key colour exactly where the logical
-// picture has it, blown up, so that both cut the same outline.
-QImage RenderPicture(const PictureSpec& spec, const QString& language, const PictureTexts& texts, int scale = 1);
+// picture (`logical`, painted here when not given) has it, blown up, so
+// that both cut the same outline.
+QImage RenderPicture(const PictureSpec& spec, const QString& language, const PictureTexts& texts, int scale = 1,
+                     const QImage* logical = nullptr);
 
 #include <QPainter>
 

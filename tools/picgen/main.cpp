@@ -59,12 +59,15 @@ QByteArray encodePng(const QImage& picture)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // Light compression: half the generator's time went into zlib at the
+    // default level, for files a fifth smaller.
+    writer.setQuality(85);
     if (!writer.write(picture))
         return {};
     return bytes;
 }
 
-void render(Job& job, const PictureTexts& texts)
+void render(Job& job, const PictureTexts& texts, const QImage* logical)
 {
     if (job.spec->format == QLatin1String("gif")) {
         const QList<QImage> frames = DoubleClickAnimation(job.spec->size, job.scale);
@@ -73,10 +76,17 @@ void render(Job& job, const PictureTexts& texts)
         return;
     }
     TextLog log;
-    job.picture = RenderPicture(*job.spec, job.language, texts, job.scale);
+    job.picture = RenderPicture(*job.spec, job.language, texts, job.scale, logical);
     job.texts = log.texts;
     if (!job.picture.isNull())
         job.bytes = encodePng(job.picture);
+}
+
+// A picture and its twin twice as large, which takes its outline from it.
+void renderPair(Job& normal, Job& twin, const PictureTexts& texts)
+{
+    render(normal, texts, nullptr);
+    render(twin, texts, &normal.picture);
 }
 
 // Writes `bytes` unless the file already holds them.
@@ -135,18 +145,18 @@ int main(int argc, char** argv)
             for (int scale : {1, 2})
                 jobs.push_back(Job{&spec, language, scale, {}, {}, {}});
     }
-    // The larger pictures first, so that no thread is left with a big one
-    // at the end.
-    std::vector<size_t> order(jobs.size());
+    // Jobs come in pairs (normal, twin). The larger pictures first, so that
+    // no thread is left with a big one at the end.
+    std::vector<size_t> order(jobs.size() / 2);
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&jobs](size_t a, size_t b) {
-        const QSize sa = jobs[a].spec->size * jobs[a].scale, sb = jobs[b].spec->size * jobs[b].scale;
+        const QSize sa = jobs[2 * a].spec->size, sb = jobs[2 * b].spec->size;
         return qint64(sa.width()) * sa.height() > qint64(sb.width()) * sb.height();
     });
     std::atomic<size_t> next{0};
     auto worker = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            render(jobs[order[i]], texts);
+        for (size_t i = next++; i < order.size(); i = next++)
+            renderPair(jobs[2 * order[i]], jobs[2 * order[i] + 1], texts);
     };
     std::vector<std::thread> threads;
     const int count = qBound(1, QThread::idealThreadCount(), 4);
