@@ -110,16 +110,23 @@ TEST_F(MainFormTest, ApplySignalsFirstWritesTheEncodedImageAndThenSetsTheActiveP
 {
     startAndWaitForWindow();
     (**mouse).ClearLog();
+    // A profile switched on the mouse during the write waits for its end:
+    // nothing may come between the write's own commands.
+    whenShown([] { return ProgrammingForm; }, [this](QWidget*) { (**mouse).SwitchProfile(2); });
     applyAndWait();
     EXPECT_TRUE(MainForm->lastWriteSucceeded());
     EXPECT_EQ(ProgrammingForm->workersStarted(), 1);
     EXPECT_EQ((**mouse).memory(), *PackDeviceImage(MainForm->encoder));
 
     const QStringList order = commands();
-    ASSERT_GE(order.size(), 3);
-    EXPECT_TRUE(order.first().startsWith(QLatin1String("82/"))) << order.join(' ').toStdString();
-    EXPECT_TRUE(order.last().startsWith(QLatin1String("80/1"))) << order.join(' ').toStdString();
-    EXPECT_LT(order.indexOf(QStringLiteral("02/0")), order.indexOf(QStringLiteral("06/0")));
+    const QString text = order.join(' ');
+    const QStringList write{QStringLiteral("02/0"), QStringLiteral("04/0"), QStringLiteral("05/0"),
+                            QStringLiteral("06/0"), QStringLiteral("05/1")};
+    ASSERT_GE(order.size(), 7) << text.toStdString();
+    EXPECT_TRUE(order.first().startsWith(QLatin1String("82/"))) << text.toStdString();
+    EXPECT_EQ(order.mid(1, 5), write) << text.toStdString();
+    EXPECT_EQ(order.mid(6), (QStringList{QStringLiteral("80/1"), QStringLiteral("80/1")})) << text.toStdString();
+    EXPECT_EQ(App().profileContent.currentProfile, 2);
 }
 
 TEST_F(MainFormTest, ApplyOutsideTheButtonAndAdvancedTabsDoesNothing)
