@@ -10,7 +10,8 @@ packages=(
   libgl-dev
   libhidapi-dev libudev-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool libxi-dev libxtst-dev
+  xvfb xauth x11-utils xdotool libxi-dev libxtst-dev libx11-dev
+  openbox trayer
   fonts-liberation2 fonts-noto-cjk
 )
 

@@ -42,7 +42,7 @@ TEST_F(Harness, SimulatedMouseServesKorvoctlInTheSandbox)
 
     // The simulator starts with the encoded default profile set.
     const QString encoded = sandbox.path(QStringLiteral("encoded.bin"));
-    ToolResult encode = korvoctl({QStringLiteral("encode"), QStringLiteral(KORVO_DEFAULT_POF), QStringLiteral("--names"),
+    ToolResult encode = korvoctl({QStringLiteral("encode"), DefaultProfileFile(), QStringLiteral("--names"),
                                   QStringLiteral("Profile 0,Profile 1,Profile 2,Profile 3"), QStringLiteral("-o"),
                                   encoded});
     ASSERT_EQ(encode.exitCode, 0) << encode.output.toStdString();

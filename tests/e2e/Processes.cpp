@@ -165,6 +165,11 @@ QString KorvoctlPath()
     return QStringLiteral(KORVOCTL_PATH);
 }
 
+QString DefaultProfileFile()
+{
+    return QStringLiteral(KORVO_DEFAULT_POF);
+}
+
 QString KorvoPath()
 {
 #ifdef KORVO_PATH

@@ -72,5 +72,7 @@ private:
 QString DevsimPath();
 QString KorvoctlPath();
 QString KorvoPath();  // empty when the program is not built
+// The shipped English default profile file, as the build made it.
+QString DefaultProfileFile();
 
 }  // namespace e2e

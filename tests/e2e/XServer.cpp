@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -298,10 +299,10 @@ QColor XServer::pixel(QPoint at) const
     return image.isNull() ? QColor() : image.pixelColor(0, 0);
 }
 
-bool XServer::saveScreenshot(const QString& path) const
+bool XServer::saveScreenshot(const QString& path, const QRect& area) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return grab().save(path);
+    return grab(area).save(path);
 }
 
 void XServer::movePointer(QPoint at) const

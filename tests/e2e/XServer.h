@@ -51,7 +51,8 @@ public:
 
     QImage grab(const QRect& area = {}) const;
     QColor pixel(QPoint at) const;
-    bool saveScreenshot(const QString& path) const;
+    // Saves the screen, or part of it, as PNG (creating the folder).
+    bool saveScreenshot(const QString& path, const QRect& area = {}) const;
 
     void movePointer(QPoint at) const;
     void pressButton(int button) const;
