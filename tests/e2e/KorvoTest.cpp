@@ -30,6 +30,7 @@ TEST_F(KorvoTest, StartReadsTheMouseBehindTheLoadingDialogThenShowsTheMainWindow
     EXPECT_TRUE(x.waitForWindowGone(title::kLoading, 5000));
     EXPECT_EQ(main.geometry.size(), QSize(792, 622));
     EXPECT_EQ(main.geometry.center(), QRect(0, 0, 1024, 768).center());
+    EXPECT_TRUE(waitForCheckedTab(0)) << "the Button tab";
     EXPECT_TRUE(waitForCurrentTile(0));
 
     const QStringList expected = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
@@ -69,6 +70,8 @@ TEST_F(KorvoTest, ProfileSwitchOnTheMouseMovesTheCurrentTile)
 TEST_F(KorvoTest, UnplugShowsTheNoMouseDialogAndPlugBringsTheWindowBack)
 {
     ASSERT_TRUE(startWithMouse());
+    ASSERT_TRUE(clickIn(title::kMain, place::Tab(2)));
+    ASSERT_TRUE(waitForCheckedTab(2)) << "the Macro tab";
     ASSERT_TRUE(devsim->ctl({QStringLiteral("unplug")}));
     XWindow noMouse;
     ASSERT_TRUE(x.waitForWindow(title::kNoMouse, 10000, &noMouse));
@@ -80,6 +83,7 @@ TEST_F(KorvoTest, UnplugShowsTheNoMouseDialogAndPlugBringsTheWindowBack)
     EXPECT_TRUE(x.waitForWindowGone(title::kNoMouse, 10000));
     ASSERT_TRUE(waitForMainWindow(10000));
     EXPECT_TRUE(korvo->running());
+    EXPECT_TRUE(waitForCheckedTab(0)) << "back on the Button tab";
 
     // The new connection follows the mouse as the first did.
     ASSERT_TRUE(devsim->ctl({QStringLiteral("switch-profile"), QStringLiteral("1")}));

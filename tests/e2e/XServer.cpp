@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -344,6 +345,42 @@ void XServer::drag(QPoint from, QPoint to, int button) const
     for (int step = 1; step <= kSteps; ++step)
         movePointer(from + (to - from) * step / kSteps);
     releaseButton(button);
+}
+
+::testing::AssertionResult XServer::dragWindow(const QString& title, QPoint from, QPoint to) const
+{
+    const auto window = findViewable(title);
+    if (!window)
+        return ::testing::AssertionFailure() << "no viewable window \"" << title.toStdString() << "\"";
+    const QPoint start = window->geometry.topLeft();
+    auto position = [&]() -> std::optional<QPoint> {
+        const auto now = findViewable(title);
+        return now ? std::optional<QPoint>(now->geometry.topLeft()) : std::nullopt;
+    };
+    movePointer(from);
+    pressButton(1);
+    // The move starts where the pointer is when the window (or its manager)
+    // takes it up, which can be a nudge later than the press.
+    const QDeadlineTimer deadline(10000);
+    std::optional<QPoint> anchor;
+    for (int nudge = 1; !anchor && !deadline.hasExpired(); ++nudge) {
+        const QPoint pointer = from + QPoint(1 + nudge % 3, 1 + nudge % 3);
+        movePointer(pointer);
+        if (WaitUntil(QStringLiteral("the window to follow"), 100, [&] { return position().value_or(start) != start; }))
+            anchor = pointer - (*position() - start);
+    }
+    constexpr int kSteps = 8;
+    const QPoint end = anchor.value_or(from) + (to - from);
+    const QPoint at = from + QPoint(2, 2);
+    for (int step = 1; step <= kSteps; ++step)
+        movePointer(at + (end - at) * step / kSteps);
+    releaseButton(1);
+    if (!anchor)
+        return ::testing::AssertionFailure() << "the window \"" << title.toStdString()
+                                             << "\" did not follow the pointer after the press\n"
+                                             << describeWindows().toStdString();
+    return WaitUntil(QStringLiteral("the window \"%1\" to move by the drag").arg(title), 10000,
+                     [&] { return position() == start + (to - from); }, [&] { return describeWindows(); });
 }
 
 ::testing::AssertionResult XServer::type(const QString& text) const
