@@ -223,3 +223,60 @@ TEST_F(KorvoTest, FailedWriteShowsTheMessageClosesTheDialogAndReleasesTheGrab)
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST_F(KorvoTest, CopyKilledOutrightLeavesNothingThatStopsTheNextStart)
+{
+    ASSERT_TRUE(startWithMouse());
+    ::kill(static_cast<pid_t>(korvo->pid()), SIGKILL);
+    int ignored = 0;
+    EXPECT_FALSE(korvo->waitForExit(10000, &ignored)) << "a killed copy counts as crashed";
+    ASSERT_TRUE(x.waitForWindowGone(title::kMain, 10000));
+
+    ChildProcess* next = nullptr;
+    ASSERT_TRUE(startKorvo(&next));
+    EXPECT_TRUE(waitForMainWindow()) << next->describe().toStdString();
+    EXPECT_TRUE(next->running());
+}
+
+// A mouse that cannot be used at start: the user is told why, the reason
+// goes to standard error, and the program ends with exit code 1.
+struct StartFailure {
+    const char* fault;
+    const char* reason;
+};
+
+void PrintTo(const StartFailure& failure, std::ostream* out)
+{
+    *out << failure.fault;
+}
+
+class KorvoStartFailureTest : public KorvoTest, public ::testing::WithParamInterface<StartFailure> {};
+
+TEST_P(KorvoStartFailureTest, ToldThenEndsWithCodeOne)
+{
+    ASSERT_TRUE(startDevsim({QStringLiteral("--latency-us"), QStringLiteral("0"), QStringLiteral("--fault"),
+                             QLatin1String(GetParam().fault)}));
+    ASSERT_TRUE(startKorvo());
+    XWindow message;
+    ASSERT_TRUE(x.waitForWindow(title::kMessageBox, 30000, &message));
+    EXPECT_FALSE(x.findViewable(title::kMain));
+    EXPECT_TRUE(korvo->running()) << "the program waits for the user to read the message";
+
+    x.movePointer(message.geometry.center());
+    ASSERT_TRUE(x.key(QStringLiteral("Return")));
+    int exitCode = -1;
+    ASSERT_TRUE(korvo->waitForExit(15000, &exitCode));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(korvo->output().contains(QLatin1String(GetParam().reason))) << korvo->describe().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KorvoStartFailureTest,
+                         ::testing::Values(StartFailure{"ready=0", "does not answer"},
+                                           StartFailure{"access=FE", "memory could not be read"}),
+                         [](const auto& info) { return info.index == 0 ? std::string("NotReady") : std::string("ReadFails"); });
+
+}  // namespace
+}  // namespace e2e
