@@ -1,6 +1,6 @@
-// On a high-density screen (run with QT_SCALE_FACTOR=2) the pictures are
-// the ones twice as large, while sizes, outlines and bands stay what they
-// are on a normal screen.
+// On a high-density screen (this program scales its screens by 2) the
+// pictures are the ones twice as large, while sizes, outlines and bands
+// stay what they are on a normal screen.
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMovie>
@@ -17,6 +17,9 @@
 
 namespace {
 
+// Before the application (made when the tests start) reads it.
+const bool scaled = qputenv("QT_SCALE_FACTOR", "2");
+
 QImage normalPicture(const char* name, const QString& language)
 {
     return QImage(LocalizedPictureResource(QLatin1String(name), language));
@@ -24,7 +27,8 @@ QImage normalPicture(const char* name, const QString& language)
 
 TEST(HighDensity, PicturesComeTwiceAsLargeWithTheirLogicalSize)
 {
-    ASSERT_EQ(qGuiApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_TRUE(scaled);
+    ASSERT_EQ(qGuiApp->devicePixelRatio(), 2.0);
     QImage apply;
     ASSERT_TRUE(LoadLocalizedPng(apply, QStringLiteral("Apply"), QStringLiteral("German")));
     EXPECT_EQ(apply.size(), QSize(158, 224));
