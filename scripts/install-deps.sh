@@ -12,6 +12,7 @@ packages=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool libxi-dev libxtst-dev libxcb1-dev libqt6svg6
   fonts-liberation2 fonts-noto-cjk
+  libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
 )
 
 missing=()
