@@ -504,6 +504,10 @@ void TMainForm::scanProfile()
 {
     if (TopLevelWindowExists(QLatin1String(kFirmwareUpdateWindow)) || !isActiveWindow())
         return;
+    // A query between the blocks of a write would break the write's sequence
+    // (the main window can stay active while the dialog is up).
+    if (ProgrammingForm->isVisible())
+        return;
     int profile = -1;
     if (GetActiveProfile(App().devicePath, profile))
         SelectReportedProfile(profile);
