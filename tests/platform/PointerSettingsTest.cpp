@@ -1,6 +1,7 @@
 // The desktop pointer settings: the level rules of each backend, GNOME's
-// GSettings keys (on GIO's memory backend, so no real desktop is touched),
-// the memory backend and the choice by name.
+// GSettings keys (on GIO's memory backend, which the test application sets
+// up, so no real desktop is touched), the memory backend and the choice by
+// name.
 #include <QCoreApplication>
 
 #pragma push_macro("signals")
@@ -16,10 +17,6 @@
 #include "platform/PointerSettings_x11.h"
 
 namespace {
-
-// GIO picks its settings backend on first use: the memory one, set before
-// any test runs, keeps the real desktop untouched.
-[[maybe_unused]] const bool memoryBackend = qputenv("GSETTINGS_BACKEND", "memory");
 
 TEST(PointerSpeedRules, EveryLevelSurvivesTheRoundTripOfEachBackend)
 {
@@ -55,6 +52,7 @@ class GSettingsPointerTest : public ::testing::Test {
 public:
     void SetUp() override
     {
+        ASSERT_EQ(qgetenv("GSETTINGS_BACKEND"), "memory");
         if (!TGSettingsPointerSettings::SchemaInstalled())
             GTEST_SKIP() << "gsettings-desktop-schemas is not installed (scripts/install-deps.sh)";
     }
