@@ -195,7 +195,7 @@ QList<XWindow> XServer::windows() const
     QList<XWindow> result;
     Display* display = dpy(connection_);
     const Window root = DefaultRootWindow(display);
-    std::function<void(Window, Window)> visit = [&](Window window, Window topLevel) {
+    std::function<void(Window, Window, QRect)> visit = [&](Window window, Window topLevel, QRect frame) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, window, &attributes))
             return;
@@ -210,13 +210,16 @@ QList<XWindow> XServer::windows() const
         Window child = 0;
         XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
         info.geometry = QRect(x, y, attributes.width, attributes.height);
+        if (window == topLevel)
+            frame = info.geometry;
+        info.frame = frame;
         if (!info.title.isEmpty() || !info.windowClass.isEmpty())
             result.append(info);
         for (Window inner : children(display, window))
-            visit(inner, topLevel);
+            visit(inner, topLevel, frame);
     };
     for (Window top : children(display, root))
-        visit(top, top);
+        visit(top, top, QRect());
     return result;
 }
 

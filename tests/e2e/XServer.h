@@ -21,6 +21,7 @@ struct XWindow {
     QString title;
     QString windowClass;  // WM_CLASS class part
     QRect geometry;       // on the screen
+    QRect frame;          // the top-level ancestor's (a window manager's frame) on the screen
     bool viewable = false;
     bool overrideRedirect = false;
 };
