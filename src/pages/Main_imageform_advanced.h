@@ -5,8 +5,6 @@
 // the profile only through StoreToProfile. Two act at once: a DPI bar of a
 // locked level moves its partner, and the double-click bar sets the
 // desktop's double-click time.
-#include <QRect>
-
 #include <array>
 #include <memory>
 #include <vector>
