@@ -148,18 +148,17 @@ QString convertLineEnds(QStringView text, QLatin1String lineEnd)
 {
     QString result;
     result.reserve(text.size() + text.size() / 8);
+    qsizetype start = 0;  // of the run of characters not yet copied
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            result.append(lineEnd);
-        } else if (c == QLatin1Char('\n')) {
-            result.append(lineEnd);
-        } else {
-            result.append(c);
-        }
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        result.append(text.mid(start, i - start)).append(lineEnd);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
+    result.append(text.mid(start));
     return result;
 }
 
