@@ -175,15 +175,23 @@ std::unique_ptr<QSaveFile> writeTemporary(const QString& path, const QByteArray&
         reason = file->errorString();
         return nullptr;
     }
-    // QSaveFile::commit() can miss a failure of the last buffered write (a
-    // full disk, a file-size limit), so the buffer is flushed and the data
-    // synced here, and each result checked, before the target is replaced.
-    const bool written = file->write(bytes) == bytes.size() && file->flush()
-        && file->error() == QFileDevice::NoError;
-    if (!written) {
-        reason = file->errorString();
-        file->cancelWriting();
-        return nullptr;
+    // QSaveFile::commit() can miss a failure of its last buffered write (a
+    // full disk, a file-size limit) and says "Unknown error" for others, so
+    // the bytes go straight to the descriptor and are synced here, each
+    // result checked, before the target is replaced.
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file->handle(), data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            reason = systemReason(written < 0 ? errno : ENOSPC);
+            file->cancelWriting();
+            return nullptr;
+        }
+        data += written;
+        left -= written;
     }
     if (::fsync(file->handle()) != 0) {
         reason = systemReason(errno);
