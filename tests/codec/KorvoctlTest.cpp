@@ -50,6 +50,20 @@ protected:
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 
+    // Creates the macro file `file` and assigns it, named Spam, to a button
+    // of default.pof.
+    void addSpamMacro(int profile, int button, const char* file, int repeatType, const QString& script)
+    {
+        SdbMacro macro;
+        macro.RepeatType = repeatType;
+        macro.Syntax = script;
+        ASSERT_TRUE(CreateMacroFile(path(file), macro));
+        SdbProfileSet set = DefaultProfileSet();
+        set[profile].triggers[button] = {SimulatorCode::Macro, repeatType, QStringLiteral("Spam"), path(file),
+                                         QStringLiteral("Spam"), {}};
+        ASSERT_TRUE(WriteProfileFile(path("default.pof"), set));
+    }
+
     QTemporaryDir dir;
 };
 
@@ -142,13 +156,7 @@ TEST_F(Korvoctl, EncodeTheDefaultProfileFileAndDecodeItsDump)
 
 TEST_F(Korvoctl, NamesMacrosAndExport)
 {
-    SdbProfileSet set = DefaultProfileSet();
-    SdbMacro macro;
-    macro.RepeatType = 3;
-    macro.Syntax = QStringLiteral("KeyDown 4 1 1\r\nDelay 12\r\nKeyUp 4 1 1\r\nDelay 12");
-    ASSERT_TRUE(CreateMacroFile(path("Spam.mac"), macro));
-    set[1].triggers[3] = {SimulatorCode::Macro, 3, QStringLiteral("Spam"), path("Spam.mac"), QStringLiteral("Spam"), {}};
-    ASSERT_TRUE(WriteTriggers(path("default.pof"), set));
+    addSpamMacro(1, 3, "Spam.mac", 3, QStringLiteral("KeyDown 4 1 1\r\nDelay 12\r\nKeyUp 4 1 1\r\nDelay 12"));
 
     ASSERT_EQ(korvoctl({"encode", path("default.pof"), "--names", "Work,Game,Art,Zzz", "-o", path("image.bin")}).exitCode, 0);
     ASSERT_EQ(korvoctl({"dump", path("image.bin"), "-o", path("dump.txt")}).exitCode, 0);
@@ -209,14 +217,8 @@ TEST_F(Korvoctl, DamagedDumpsAreReadWithAWarning)
 // other: it refuses before doing anything, and the files stay as they were.
 TEST_F(Korvoctl, OutputsThatWouldClobberInputsAreRefused)
 {
-    SdbProfileSet set = DefaultProfileSet();
-    SdbMacro macro;
-    macro.RepeatType = 1;
-    macro.Syntax = QStringLiteral("leftdown\r\nleftup");
     QDir().mkpath(path("m"));
-    ASSERT_TRUE(CreateMacroFile(path("m/Spam.mac"), macro));
-    set[0].triggers[3] = {SimulatorCode::Macro, 1, QStringLiteral("Spam"), path("m/Spam.mac"), QStringLiteral("Spam"), {}};
-    ASSERT_TRUE(WriteProfileFile(path("default.pof"), set));
+    addSpamMacro(0, 3, "m/Spam.mac", 1, QStringLiteral("leftdown\r\nleftup"));
     ASSERT_EQ(korvoctl({"encode", path("default.pof"), "-o", path("image.bin")}).exitCode, 0);
     ASSERT_EQ(korvoctl({"dump", path("image.bin"), "-o", path("dump.txt")}).exitCode, 0);
     QDir().mkpath(path("n"));
@@ -253,13 +255,7 @@ TEST_F(Korvoctl, OutputsThatWouldClobberInputsAreRefused)
 // system's reason, exit code 1, and the older file stays whole.
 TEST_F(Korvoctl, FailedWritesSayWhyAndKeepTheOldFiles)
 {
-    SdbProfileSet set = DefaultProfileSet();
-    SdbMacro macro;
-    macro.RepeatType = 1;
-    macro.Syntax = QStringLiteral("leftdown\r\nleftup");
-    ASSERT_TRUE(CreateMacroFile(path("Spam.mac"), macro));
-    set[1].triggers[3] = {SimulatorCode::Macro, 1, QStringLiteral("Spam"), path("Spam.mac"), QStringLiteral("Spam"), {}};
-    ASSERT_TRUE(WriteProfileFile(path("default.pof"), set));
+    addSpamMacro(1, 3, "Spam.mac", 1, QStringLiteral("leftdown\r\nleftup"));
     ASSERT_EQ(korvoctl({"encode", path("default.pof"), "-o", path("image.bin")}).exitCode, 0);
     WriteBytes(path("keep.mac"), QByteArray(400, 'k'));
     WriteBytes(path("target.pof"), ReadBytes(path("default.pof")));
