@@ -97,7 +97,10 @@ QByteArray ReadStandardInput()
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         throw KorvoError(QStringLiteral("standard input cannot be read"));
-    return input.readAll();
+    const QByteArray bytes = input.read(kMaxInputFileBytes + 1);
+    if (bytes.size() > kMaxInputFileBytes)
+        throw KorvoError(QStringLiteral("standard input holds more than %1 bytes").arg(kMaxInputFileBytes));
+    return bytes;
 }
 
 CommandArguments::CommandArguments(const QStringList& arguments, const QList<QCommandLineOption>& options,

@@ -25,7 +25,7 @@ public:
 void PrintLine(const QString& text);
 void PrintError(const QString& text);
 bool WriteStandardOutput(const QByteArray& bytes);
-QByteArray ReadStandardInput();
+QByteArray ReadStandardInput();  // throws KorvoError beyond kMaxInputFileBytes
 
 // Parses a command's arguments against its options and checks the number of
 // positional arguments. Throws UsageError.

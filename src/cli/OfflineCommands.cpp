@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
 #include "device/ConfigurationReadback.h"
@@ -90,6 +92,21 @@ int undump(const QStringList& arguments)
     return WriteOutputFile(output, dump.image.bytes()) ? ExitCode::Success : ExitCode::Failure;
 }
 
+// Two buttons may name one macro: the later one wins, as it would on disk.
+QList<FileOutput> lastOutputPerPath(const QList<FileOutput>& outputs)
+{
+    QList<FileOutput> files;
+    for (const FileOutput& output : outputs) {
+        const auto same = std::find_if(files.begin(), files.end(),
+                                       [&](const FileOutput& file) { return file.path == output.path; });
+        if (same != files.end())
+            same->bytes = output.bytes;
+        else
+            files.append(output);
+    }
+    return files;
+}
+
 // Runs the read-back with the macro files kept in memory, so that the
 // profile file and every macro file are written together at the end, and
 // only when nothing clobbers an input.
@@ -139,18 +156,10 @@ int decode(const QStringList& arguments)
         PrintError(QStringLiteral("korvoctl: %1: the profile file cannot be written: %2").arg(profileFile, failure));
         return ExitCode::Failure;
     }
-    // Two buttons may name one macro: the later one wins, as it would on disk.
-    QList<FileOutput> files;
+    QList<FileOutput> files = lastOutputPerPath(outputs);
     QStringList written;
-    for (const FileOutput& output : outputs) {
-        const qsizetype known = written.indexOf(output.path);
-        if (known >= 0) {
-            files[known].bytes = output.bytes;
-        } else {
-            files.append(output);
-            written << output.path;
-        }
-    }
+    for (const FileOutput& file : files)
+        written << file.path;
     CheckOutputPaths({input}, written + QStringList{profileFile});
     files.append({profileFile, *profileBytes});
     if (!QDir().mkpath(folder))

@@ -48,7 +48,9 @@ ReadbackResult DecodeImageIntoProfiles(const DeviceImage& image, SdbProfileSet& 
 // The whole read-back on the installed application: reads MacroData.txt,
 // decodes it into the working set, the profile names and the profile index,
 // saves the profile set and calls the hooks. Does nothing (and returns an
-// empty result) when the dump cannot be read.
+// empty result) when the dump cannot be read. A profile file that could not
+// be saved shows in `profileSetSaved` and `saveError`, the macro files in
+// `macroFilesFailed`.
 ReadbackResult DecodeDumpIntoProfiles(const ReadbackHooks& hooks = {});
 
 // Decodes a button's macro and writes it to basePath + ".mac" from the

@@ -185,6 +185,26 @@ INSTANTIATE_TEST_SUITE_P(Payloads, AtomicSaveShortage,
                                            ShortageCase{"full_70KiB", Shortage::TinyFileSystem, 70 * 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An image and its dump: when the dump cannot be written, the image is not
+// replaced either.
+TEST(WriteFilesAtomic, NoTargetIsReplacedWhenOneCannotBeWritten)
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("r1.bin"));
+    WriteBytes(image, kOldBytes);
+    QString reason;
+    EXPECT_FALSE(WriteFilesAtomic({{image, "new image"}, {dir.filePath(QStringLiteral("missing/d.txt")), "dump"}},
+                                  &reason));
+    EXPECT_TRUE(reason.startsWith(dir.filePath(QStringLiteral("missing/d.txt")))) << reason.toStdString();
+    EXPECT_EQ(ReadBytes(image), kOldBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r1.bin")});
+
+    const QString dump = dir.filePath(QStringLiteral("d.txt"));
+    EXPECT_TRUE(WriteFilesAtomic({{image, "new image"}, {dump, "dump"}}, &reason)) << reason.toStdString();
+    EXPECT_EQ(ReadBytes(image), QByteArray("new image"));
+    EXPECT_EQ(ReadBytes(dump), QByteArray("dump"));
+}
+
 TEST(LineEnds, EveryKindBecomesOne)
 {
     const QString mixed = QStringLiteral("a\r\nb\nc\rd\r\r\ne");
