@@ -1,7 +1,7 @@
 // The read-back of a memory image: whatever the mouse holds, decoding it
 // into profiles and macro files must neither crash nor name a file outside
 // the macro folder, and everything it produces must survive its files: the
-// profile file and the macro files serialise, the profile file reads back
+// macro texts are XML, the profile file serialises and reads back
 // with each macro button's path equal to its macro file's, and the profile
 // index keeps one line per name. All of it in memory.
 #include <QDomDocument>
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [&](const QString& path, const SdbMacro& macro) {
             // Every macro file stays directly inside the macro folder.
             check(path.startsWith(kMacroDir) && !path.mid(kMacroDir.size()).contains(QLatin1Char('/')));
-            check(MacroFileBytes(macro).has_value());
+            check(FirstNonXmlCharacter(macro.Syntax).isEmpty());
             macroPaths << path;
             return true;
         });
