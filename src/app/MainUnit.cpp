@@ -37,6 +37,7 @@
 #include "platform/PowerEvents.h"
 #include "platform/WindowFinder.h"
 #include "settings/Errors.h"
+#include "settings/TextFile.h"
 #include "skin/Skin_windowshape.h"
 
 TMainForm* MainForm = nullptr;
@@ -358,8 +359,9 @@ void TMainForm::firstShow()
     repaint();
     shell_->SetChromeOnScreen(true);
     firstShowDone_ = true;
-    if (!app.startupError.isEmpty())
-        QMessageBox::warning(this, QLatin1String(kTitle), app.startupError);
+    for (const QString& problem : {app.startupError, LoadingForm->readbackProblem})
+        if (!problem.isEmpty())
+            QMessageBox::warning(this, QLatin1String(kTitle), problem);
 }
 
 void TMainForm::showMainWindow()
@@ -443,8 +445,15 @@ void TMainForm::applyPages()
 {
     if (macroPage_->recording == 1)
         return;
-    buttonPage_->StoreToProfile(true);
-    advancedPage_->StoreToProfile(true);
+    // Both pages go into the profiles first, then the file is saved once; a
+    // file that cannot be written is reported, and the mouse still gets
+    // what the user applied.
+    buttonPage_->StoreToProfile(false);
+    advancedPage_->StoreToProfile(false);
+    if (!App().profileContent.SaveProfileSet())
+        QMessageBox::warning(this, QLatin1String(kTitle),
+                             QStringLiteral("The profiles could not be saved to %1: %2")
+                                 .arg(App().profileContent.profilesFile, LastWriteError()));
     advancedPage_->ApplyOsSettings();
     ProgramMouse();
 }
