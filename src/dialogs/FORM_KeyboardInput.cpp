@@ -65,7 +65,9 @@ void TKeyboardInputForm::FormCreate()
         auto* edit = new TKeyField(this);
         edit->setObjectName(QLatin1String(kKeyFields[i][0]));
         PlaceControl(edit, QLatin1String(kKeyFields[i][1]));
-        edit->onKeyReleased = [this, i](const TKeyPress& key) { keyReleased(i, key); };
+        edit->onKeyReleased = [this, i](const TKeyPress& key, Qt::KeyboardModifiers held) {
+            keyReleased(i, key, held);
+        };
         if (i > 0)
             edit->onClicked = [this, i] { focusFirstEmpty(i); };
         *fields[i] = edit;
@@ -104,7 +106,7 @@ void TKeyboardInputForm::FormShow()
     ed_InputKey1->setFocus();
 }
 
-void TKeyboardInputForm::keyReleased(int index, const TKeyPress& key)
+void TKeyboardInputForm::keyReleased(int index, const TKeyPress& key, Qt::KeyboardModifiers held)
 {
     TKeyField* edit = field(index);
     edit->ShowKey(QString());
@@ -122,6 +124,13 @@ void TKeyboardInputForm::keyReleased(int index, const TKeyPress& key)
     keyCode(index) = code;
     if (index < 2)
         field(index + 1)->setFocus();
+    // A key pressed together with modifiers (Ctrl+Shift+A) checks their
+    // boxes, as if they had been clicked.
+    const std::pair<Qt::KeyboardModifier, QCheckBox*> boxes[] = {
+        {Qt::ControlModifier, ck_Ctrl}, {Qt::ShiftModifier, ck_Shift}, {Qt::AltModifier, ck_Alt}, {Qt::MetaModifier, ck_Win}};
+    for (const auto& [modifier, box] : boxes)
+        if (held.testFlag(modifier))
+            box->setChecked(true);
 }
 
 void TKeyboardInputForm::focusFirstEmpty(int upTo)

@@ -43,7 +43,7 @@ protected:
 private:
     TKeyField* field(int index) const;
     int& keyCode(int index);
-    void keyReleased(int index, const TKeyPress& key);
+    void keyReleased(int index, const TKeyPress& key, Qt::KeyboardModifiers held);
     void focusFirstEmpty(int upTo);
     void modifierClicked();
     void bt_ClearClick();

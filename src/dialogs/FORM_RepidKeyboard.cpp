@@ -21,7 +21,7 @@ void TRepidKeyboardForm::FormCreate()
     ed_InputKey1 = new TKeyField(this);
     ed_InputKey1->setObjectName(QStringLiteral("ed_InputKey1"));
     PlaceControl(ed_InputKey1, QStringLiteral("rectWH,28,37,60,17"));
-    ed_InputKey1->onKeyReleased = [this](const TKeyPress& key) { keyReleased(key); };
+    ed_InputKey1->onKeyReleased = [this](const TKeyPress& key, Qt::KeyboardModifiers) { keyReleased(key); };
     ed_InputKey2 = NewRepeatCountField(this, QStringLiteral("ed_InputKey2"), QStringLiteral("rectWH,174,37,58,17"));
     // The count field is reached by entering a key, or by clicking it once
     // the key field holds one.

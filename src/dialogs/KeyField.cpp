@@ -66,8 +66,10 @@ void TKeyField::ShowKey(const QString& text)
 void TKeyField::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat()) {
         pressedKey_ = event->key();
+        heldModifiers_ = event->modifiers();
+    }
 }
 
 void TKeyField::keyReleaseEvent(QKeyEvent* event)
@@ -79,7 +81,7 @@ void TKeyField::keyReleaseEvent(QKeyEvent* event)
         return;
     pressedKey_ = -1;
     if (onKeyReleased)
-        onKeyReleased(KeyPressOf(*event));
+        onKeyReleased(KeyPressOf(*event), heldModifiers_);
 }
 
 void TKeyField::mousePressEvent(QMouseEvent* event)

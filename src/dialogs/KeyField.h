@@ -14,8 +14,9 @@ class TKeyField : public QLineEdit {
 public:
     explicit TKeyField(QWidget* parent);
 
-    // A key pressed in the field was released.
-    std::function<void(const TKeyPress&)> onKeyReleased;
+    // A key pressed in the field was released; `held` are the modifiers
+    // that were held when it was pressed.
+    std::function<void(const TKeyPress&, Qt::KeyboardModifiers held)> onKeyReleased;
     // The field was clicked.
     std::function<void()> onClicked;
 
@@ -33,6 +34,7 @@ protected:
 
 private:
     int pressedKey_ = -1;
+    Qt::KeyboardModifiers heldModifiers_;
 };
 
 // A field for a repeat count: digits only, at most four.

@@ -47,10 +47,10 @@ bool WasShown()
     return shown;
 }
 
-void SendKey(QWidget* target, const TKeyPress& key)
+void SendKey(QWidget* target, const TKeyPress& key, Qt::KeyboardModifiers held)
 {
-    QKeyEvent press(QEvent::KeyPress, key.qtKey, Qt::NoModifier, key.scanCode, key.nativeKey, 0);
+    QKeyEvent press(QEvent::KeyPress, key.qtKey, held, key.scanCode, key.nativeKey, 0);
     QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key.qtKey, Qt::NoModifier, key.scanCode, key.nativeKey, 0);
+    QKeyEvent release(QEvent::KeyRelease, key.qtKey, held, key.scanCode, key.nativeKey, 0);
     QCoreApplication::sendEvent(target, &release);
 }

@@ -2,6 +2,8 @@
 // Driving the modal dialogs from a test: act on a dialog once it shows (the
 // test's own call is then inside the dialog's event loop), and send keys as
 // the desktop reports them.
+#include <Qt>
+
 #include <functional>
 
 #include "platform/KeyCapture.h"
@@ -16,7 +18,7 @@ void WhenShown(QWidget* dialog, std::function<void()> action);
 bool WasShown();
 
 // A key pressed and released on `target`, with its native key and scan code.
-void SendKey(QWidget* target, const TKeyPress& key);
+void SendKey(QWidget* target, const TKeyPress& key, Qt::KeyboardModifiers held = Qt::NoModifier);
 
 // Keys with their X11 keysyms and key codes.
 namespace Keys {

@@ -45,6 +45,21 @@ TEST_F(KeyDialogs, KeyboardModifiersAndAKey)
     EXPECT_EQ(keyboard.resultKind, 1);
 }
 
+TEST_F(KeyDialogs, KeyboardChordChecksTheHeldModifiers)
+{
+    WhenShown(&keyboard, [&] {
+        SendKey(keyboard.ed_InputKey1, Keys::A, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(keyboard.ck_Ctrl->isChecked());
+        EXPECT_TRUE(keyboard.ck_Shift->isChecked());
+        EXPECT_FALSE(keyboard.ck_Alt->isChecked());
+        keyboard.bt_Close->click();
+    });
+    keyboard.exec();
+    EXPECT_EQ(keyboard.modifierByte, 0x30);
+    EXPECT_EQ(keyboard.keyCode1, 4);
+    EXPECT_EQ(keyboard.resultKind, 1);
+}
+
 TEST_F(KeyDialogs, KeyboardOnlyAModifier)
 {
     WhenShown(&keyboard, [&] {
