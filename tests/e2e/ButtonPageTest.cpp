@@ -128,10 +128,12 @@ protected:
         if (!file.open(QIODevice::WriteOnly))
             return false;
         const QString xml = QStringLiteral(
-                                "<?xml version=\"1.0\" encoding=\"Unicode\"?>\r\n<Root>\r\n\t<Major></Major>\r\n"
-                                "\t<Description></Description>\r\n\t<Comment></Comment>\r\n\t<CPIRemark></CPIRemark>\r\n"
-                                "\t<RepeatType>%1</RepeatType>\r\n\t<Syntax>KeyDown 4 1\r\nDelay 12\r\nKeyUp 4 1\r\n"
-                                "Delay 12</Syntax>\r\n</Root>\r\n")
+                                "<?xml version=\"1.0\" encoding=\"Unicode\"?>\r\n<Root>\r\n\t<DefaultMacro>\r\n"
+                                "\t\t<Major></Major>\r\n\t\t<Description></Description>\r\n\t\t<Comment></Comment>\r\n"
+                                "\t\t<CPIRemark></CPIRemark>\r\n\t\t<GUIOption>\r\n\t\t\t<RepeatType>%1</RepeatType>\r\n"
+                                "\t\t</GUIOption>\r\n\t\t<KeyDown>\r\n\t\t\t<Syntax>KeyDown 4 1\r\nDelay 12\r\nKeyUp 4 1\r\n"
+                                "Delay 12</Syntax>\r\n\t\t</KeyDown>\r\n\t\t<KeyUp>\r\n\t\t\t<Syntax></Syntax>\r\n"
+                                "\t\t</KeyUp>\r\n\t\t<Software></Software>\r\n\t</DefaultMacro>\r\n</Root>\r\n")
                                 .arg(repeatType);
         QByteArray bytes("\xFF\xFE", 2);
         for (QChar c : xml) {
@@ -149,10 +151,17 @@ protected:
 
     void pointAt(QPoint client) { x.movePointer(at(client)); }
 
-    // A list shows: the black margin its frame leaves right of its picture.
-    ::testing::AssertionResult waitForList(const QRect& list, const QString& what)
+    // Does `action`, then waits until the list shows where it opens: its
+    // place looks different and has the black margin the frame leaves right
+    // of the picture.
+    ::testing::AssertionResult openAndWait(const QRect& list, const QString& what, const std::function<void()>& action)
     {
-        return WaitUntil(what, 5000, [&] { return x.pixel(at(list.bottomRight() - QPoint(1, 1))) == QColor(Qt::black); });
+        const QRect area(at(list.topLeft()), list.size());
+        const QImage before = x.grab(area);
+        action();
+        return WaitUntil(what, 5000, [&] {
+            return x.pixel(at(list.bottomRight() - QPoint(1, 1))) == QColor(Qt::black) && x.grab(area) != before;
+        });
     }
 
     // Opens button `button`'s list and chooses `row` of the list `via`
@@ -161,12 +170,14 @@ protected:
     {
         const Lists lists = listsFor(button, language_);
         x.movePointer(at(QPoint(1, 300)));
-        ASSERT_TRUE(clickIn(title::kMain, QPoint(464 + 60, 207 + 36 * button + 10)));
-        ASSERT_TRUE(waitForList(lists.button, QStringLiteral("the Button list to open")));
+        ASSERT_TRUE(openAndWait(lists.button, QStringLiteral("the Button list to open"), [&] {
+            clickIn(title::kMain, QPoint(464 + 60, 207 + 36 * button + 10));
+        }));
         const auto openSubmenu = [&](int buttonRow, const QRect& submenu) {
-            pointAt(rowCentre(lists.button, buttonRow - 1));
-            pointAt(rowCentre(lists.button, buttonRow));
-            return waitForList(submenu, QStringLiteral("the submenu of row %1 to open").arg(buttonRow));
+            return openAndWait(submenu, QStringLiteral("the submenu of row %1 to open").arg(buttonRow), [&] {
+                pointAt(rowCentre(lists.button, buttonRow - 1));
+                pointAt(rowCentre(lists.button, buttonRow));
+            });
         };
         switch (via) {
         case Via::ButtonList:
@@ -184,8 +195,8 @@ protected:
             return;
         case Via::RapidFireMouse:
             ASSERT_TRUE(openSubmenu(9, lists.rapidFire));
-            pointAt(rowCentre(lists.rapidFire, 0));
-            ASSERT_TRUE(waitForList(lists.rapidFireMouse, QStringLiteral("the rapid-fire mouse list to open")));
+            ASSERT_TRUE(openAndWait(lists.rapidFireMouse, QStringLiteral("the rapid-fire mouse list to open"),
+                                    [&] { pointAt(rowCentre(lists.rapidFire, 0)); }));
             pointAt(rowCentre(lists.rapidFireMouse, row));
             x.click(at(rowCentre(lists.rapidFireMouse, row)));
             return;
@@ -218,10 +229,16 @@ protected:
     // from that file. (The mouse is not read while it is being written.)
     void applyAndCompare(int profile, int button, int simulator, int object)
     {
+        applyAndCompare(profile, button, [&](const Saved& saved) {
+            return saved.simulator == simulator && saved.object == object;
+        });
+    }
+    void applyAndCompare(int profile, int button, const std::function<bool(const Saved&)>& savedAsChosen)
+    {
         ASSERT_TRUE(clickIn(title::kMain, place::kApply));
         ASSERT_TRUE(WaitUntil(QStringLiteral("the profile file to be saved"), kWriteMs, [&] {
             const auto saved = SavedTrigger(sandbox.workingProfile(), profile, button);
-            return saved && saved->simulator == simulator && saved->object == object;
+            return saved && savedAsChosen(*saved);
         }));
         ASSERT_TRUE(x.waitForWindow(title::kProgramming, 20000));
         ASSERT_TRUE(x.waitForWindowGone(title::kProgramming, kWriteMs));
@@ -315,6 +332,11 @@ const ClassCase kClasses[] = {
       {Via::Dpi, 4, 12, 5, "DPI [+]"},
       {Via::ButtonList, 12, 13, 1, "Sensor on/off"}}},
 };
+
+void PrintTo(const ClassCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FunctionClasses : public ButtonPageE2e, public ::testing::WithParamInterface<ClassCase> {};
 
@@ -417,11 +439,7 @@ TEST_F(ButtonPageE2e, MacroFromTheMacroMenu)
     selectProfile(1);
     choose(4, Via::MacroMenu, 1);  // the files come in folder order: Jump, Run
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(clickIn(title::kMain, place::kApply));
-    ASSERT_TRUE(WaitUntil(QStringLiteral("the macro in the profile file"), kWriteMs, [&] {
-        const auto saved = SavedTrigger(sandbox.workingProfile(), 1, 4);
-        return saved && saved->simulator == 7;
-    }));
+    applyAndCompare(1, 4, [](const Saved& saved) { return saved.simulator == 7; });
     const auto saved = SavedTrigger(sandbox.workingProfile(), 1, 4);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->simulator, 7);
@@ -485,10 +503,12 @@ TEST_P(ListScreenshots, OpenListAndSubmenu)
     startProgram(language);
     ASSERT_FALSE(HasFatalFailure());
     const Lists lists = listsFor(2, language);
-    ASSERT_TRUE(clickIn(title::kMain, QPoint(464 + 60, 207 + 72 + 10)));
-    pointAt(rowCentre(lists.button, 7));
-    pointAt(rowCentre(lists.button, 8));
-    ASSERT_TRUE(waitForList(lists.multimedia, QStringLiteral("the Multimedia list to open")));
+    ASSERT_TRUE(openAndWait(lists.button, QStringLiteral("the Button list to open"),
+                            [&] { clickIn(title::kMain, QPoint(464 + 60, 207 + 72 + 10)); }));
+    ASSERT_TRUE(openAndWait(lists.multimedia, QStringLiteral("the Multimedia list to open"), [&] {
+        pointAt(rowCentre(lists.button, 7));
+        pointAt(rowCentre(lists.button, 8));
+    }));
     pointAt(rowCentre(lists.multimedia, 3));
     const QString path = screenshotPath(QStringLiteral("button-page-lists-") + language);
     ASSERT_TRUE(x.saveScreenshot(path, main.geometry.adjusted(-20, -20, 20, 20))) << path.toStdString();
