@@ -118,18 +118,16 @@ TEST_F(Harness, WindowManagerFramesWindowsAndTheirTitleBarsDrag)
     ASSERT_TRUE(startDesktop());
     const QString title = QStringLiteral("Harness window");
     ASSERT_TRUE(showMessageWindow(title, nullptr));
-    XWindow window;
-    ASSERT_TRUE(x.waitForWindow(title, 15000, &window));
-    EXPECT_NE(window.topLevel, window.id) << "openbox puts a frame around it";
-
-    // Its title bar lies just above the client area.
-    const QPoint start = window.geometry.topLeft();
-    const QPoint bar = start + QPoint(window.geometry.width() / 2, -8);
-    x.drag(bar, bar + QPoint(120, 90));
-    EXPECT_TRUE(WaitUntil(QStringLiteral("the window to follow the drag"), 10000, [&] {
-        const auto moved = x.findViewable(title);
-        return moved && moved->geometry.topLeft() == start + QPoint(120, 90);
+    ASSERT_TRUE(x.waitForWindow(title, 15000));
+    // Once framed, the client sits below the frame's title bar.
+    std::optional<XWindow> window;
+    ASSERT_TRUE(WaitUntil(QStringLiteral("openbox to put a frame with a title bar around it"), 10000, [&] {
+        window = x.findViewable(title);
+        return window && window->topLevel != window->id && window->geometry.top() > window->frame.top() + 8;
     }, [&] { return x.describeWindows(); }));
+
+    const QPoint bar = window->frame.topLeft() + QPoint(window->frame.width() / 2, 8);
+    EXPECT_TRUE(x.dragWindow(title, bar, bar + QPoint(120, 90)));
 
     bool trayShown = false;
     for (const XWindow& w : x.windows())

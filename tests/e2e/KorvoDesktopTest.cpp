@@ -83,12 +83,10 @@ TEST_F(KorvoDesktopTest, WindowKeepsItsShapeAndALeftDragOnTheTabBarMovesIt)
 
     const QPoint start = main.geometry.topLeft();
     x.drag(at(place::kTabBarBackground), at(place::kTabBarBackground) + QPoint(90, 50), 3);
-    x.drag(at(place::kTabBarBackground), at(place::kTabBarBackground) + QPoint(-60, -40));
-    EXPECT_TRUE(WaitUntil(QStringLiteral("the window to follow the left-button drag"), 10000, [&] {
-        const auto moved = x.findViewable(title::kMain);
-        return moved && moved->geometry.topLeft() == start + QPoint(-60, -40);
-    }, [&] { return x.describeWindows(); }));
+    EXPECT_TRUE(x.dragWindow(title::kMain, at(place::kTabBarBackground),
+                             at(place::kTabBarBackground) + QPoint(-60, -40)));
     ASSERT_TRUE(waitForMainWindow(1000));
+    EXPECT_EQ(main.geometry.topLeft(), start + QPoint(-60, -40)) << "the right-button drag moved nothing";
     EXPECT_EQ(x.pixel(main.geometry.topLeft()), XServer::kRootColour) << "the shape moves with the window";
 }
 
@@ -105,12 +103,18 @@ TEST_F(KorvoDesktopTest, NoMouseDialogComesToTheFront)
     x.click(cover.geometry.center());
 
     ASSERT_TRUE(devsim->ctl({QStringLiteral("unplug")}));
-    XWindow noMouse;
-    ASSERT_TRUE(x.waitForWindow(title::kNoMouse, 10000, &noMouse));
+    ASSERT_TRUE(x.waitForWindow(title::kNoMouse, 10000));
+    // Looked up afresh each time: a window manager may frame a window anew.
     EXPECT_TRUE(WaitUntil(QStringLiteral("the no-mouse dialog above the other program's window"), 10000, [&] {
+        const auto dialog = x.findViewable(title::kNoMouse);
+        const auto other = x.findViewable(coverTitle);
         const QList<unsigned long> order = x.stackingOrder();
-        return order.indexOf(noMouse.topLevel) > order.indexOf(cover.topLevel);
+        return dialog && other && order.indexOf(dialog->topLevel) > order.indexOf(other->topLevel);
     }, [&] { return x.describeWindows(); }));
+    // And the user sees it: the dialog's middle is not the other window's.
+    const auto dialog = x.findViewable(title::kNoMouse);
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(x.pixel(dialog->geometry.center()), x.pixel(cover.geometry.topLeft() + QPoint(100, 100)));
     x.saveScreenshot(screenshotPath(QStringLiteral("desktop/no-mouse-in-front")));
 }
 

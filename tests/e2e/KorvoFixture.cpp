@@ -11,6 +11,12 @@ namespace e2e {
 
 namespace place {
 
+QPoint Tab(int tab)
+{
+    static const int left[6] = {4, 90, 211, 463, 574, 675};
+    return QPoint(6 + left[tab] + 6, 104 + 6 + 8);
+}
+
 QRect ProfileNameLabel(int profile)
 {
     static const int left[4] = {54, 226, 399, 570};
@@ -152,6 +158,26 @@ bool KorvoTest::tileIsCurrent(int profile) const
     x.movePointer(QPoint(1023, 767));
     return WaitUntil(QStringLiteral("tile %1 to be drawn as the current profile").arg(profile), timeoutMs,
                      [&] { return tileIsCurrent(profile); });
+}
+
+bool KorvoTest::tabIsChecked(int tab) const
+{
+    const auto window = x.findViewable(title::kMain);
+    if (!window)
+        return false;
+    const QImage shot = x.grab(window->geometry);
+    const QColor checked = shot.pixelColor(place::Tab(tab));
+    const QColor other = shot.pixelColor(place::Tab(tab == 0 ? 1 : 0));
+    for (int k = 0; k < 6; ++k)
+        if (k != tab && (shot.pixelColor(place::Tab(k)) != other || other == checked))
+            return false;
+    return true;
+}
+
+::testing::AssertionResult KorvoTest::waitForCheckedTab(int tab, int timeoutMs)
+{
+    x.movePointer(QPoint(1023, 767));
+    return WaitUntil(QStringLiteral("tab %1 to be drawn checked").arg(tab), timeoutMs, [&] { return tabIsChecked(tab); });
 }
 
 std::optional<QString> KorvoTest::profileName(int profile, const QString& language) const

@@ -25,11 +25,13 @@ inline const QPoint kApply(702 + 40, 568 + 14);
 inline const QPoint kDefault(702 + 40, 532 + 14);
 inline const QPoint kClose(757 + 14, 8 + 11);
 inline const QPoint kMinimize(727 + 14, 9 + 11);
-inline const QPoint kNoMouseClose(386 + 11, 7 + 11);
-inline const QPoint kDefaultsYes(146 + 11, 191 + 11);
-inline const QPoint kDefaultsNo(249 + 11, 191 + 11);
+inline const QPoint kNoMouseClose(386 + 14, 7 + 11);
+inline const QPoint kDefaultsYes(146 + 39, 191 + 14);
+inline const QPoint kDefaultsNo(249 + 39, 191 + 14);
 // Between the tabs and the page: background of the tab bar.
 inline const QPoint kTabBarBackground(6 + 300, 104 + 38);
+// The six tabs, Button first; a point of each tab's own picture, clear of its text.
+QPoint Tab(int tab);
 QRect ProfileNameLabel(int profile);
 QRect ProfileNumberLabel(int profile);
 // A point of tile `profile`'s own picture, clear of labels and user picture.
@@ -66,6 +68,9 @@ protected:
     // and its picture unlike the other three's.
     bool tileIsCurrent(int profile) const;
     ::testing::AssertionResult waitForCurrentTile(int profile, int timeoutMs = 10000);
+    // True when `tab` is drawn checked: unlike the other five, which match.
+    bool tabIsChecked(int tab) const;
+    ::testing::AssertionResult waitForCheckedTab(int tab, int timeoutMs = 10000);
 
     // The working profile file encoded with the names of ProfileData.ini.
     ::testing::AssertionResult encodeWorkingProfile(const QString& output, const QString& language = QStringLiteral("English"));

@@ -30,6 +30,7 @@ TEST_F(KorvoTest, StartReadsTheMouseBehindTheLoadingDialogThenShowsTheMainWindow
     EXPECT_TRUE(x.waitForWindowGone(title::kLoading, 5000));
     EXPECT_EQ(main.geometry.size(), QSize(792, 622));
     EXPECT_EQ(main.geometry.center(), QRect(0, 0, 1024, 768).center());
+    EXPECT_TRUE(waitForCheckedTab(0)) << "the Button tab";
     EXPECT_TRUE(waitForCurrentTile(0));
 
     const QStringList expected = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
@@ -69,6 +70,8 @@ TEST_F(KorvoTest, ProfileSwitchOnTheMouseMovesTheCurrentTile)
 TEST_F(KorvoTest, UnplugShowsTheNoMouseDialogAndPlugBringsTheWindowBack)
 {
     ASSERT_TRUE(startWithMouse());
+    ASSERT_TRUE(clickIn(title::kMain, place::Tab(2)));
+    ASSERT_TRUE(waitForCheckedTab(2)) << "the Macro tab";
     ASSERT_TRUE(devsim->ctl({QStringLiteral("unplug")}));
     XWindow noMouse;
     ASSERT_TRUE(x.waitForWindow(title::kNoMouse, 10000, &noMouse));
@@ -80,6 +83,7 @@ TEST_F(KorvoTest, UnplugShowsTheNoMouseDialogAndPlugBringsTheWindowBack)
     EXPECT_TRUE(x.waitForWindowGone(title::kNoMouse, 10000));
     ASSERT_TRUE(waitForMainWindow(10000));
     EXPECT_TRUE(korvo->running());
+    EXPECT_TRUE(waitForCheckedTab(0)) << "back on the Button tab";
 
     // The new connection follows the mouse as the first did.
     ASSERT_TRUE(devsim->ctl({QStringLiteral("switch-profile"), QStringLiteral("1")}));
@@ -216,6 +220,63 @@ TEST_F(KorvoTest, FailedWriteShowsTheMessageClosesTheDialogAndReleasesTheGrab)
     EXPECT_TRUE(x.findViewable(title::kMain));
     EXPECT_TRUE(korvo->running());
 }
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST_F(KorvoTest, CopyKilledOutrightLeavesNothingThatStopsTheNextStart)
+{
+    ASSERT_TRUE(startWithMouse());
+    ::kill(static_cast<pid_t>(korvo->pid()), SIGKILL);
+    int ignored = 0;
+    EXPECT_FALSE(korvo->waitForExit(10000, &ignored)) << "a killed copy counts as crashed";
+    ASSERT_TRUE(x.waitForWindowGone(title::kMain, 10000));
+
+    ChildProcess* next = nullptr;
+    ASSERT_TRUE(startKorvo(&next));
+    EXPECT_TRUE(waitForMainWindow()) << next->describe().toStdString();
+    EXPECT_TRUE(next->running());
+}
+
+// A mouse that cannot be used at start: the user is told why, the reason
+// goes to standard error, and the program ends with exit code 1.
+struct StartFailure {
+    const char* fault;
+    const char* reason;
+};
+
+void PrintTo(const StartFailure& failure, std::ostream* out)
+{
+    *out << failure.fault;
+}
+
+class KorvoStartFailureTest : public KorvoTest, public ::testing::WithParamInterface<StartFailure> {};
+
+TEST_P(KorvoStartFailureTest, ToldThenEndsWithCodeOne)
+{
+    ASSERT_TRUE(startDevsim({QStringLiteral("--latency-us"), QStringLiteral("0"), QStringLiteral("--fault"),
+                             QLatin1String(GetParam().fault)}));
+    ASSERT_TRUE(startKorvo());
+    XWindow message;
+    ASSERT_TRUE(x.waitForWindow(title::kMessageBox, 30000, &message));
+    EXPECT_FALSE(x.findViewable(title::kMain));
+    EXPECT_TRUE(korvo->running()) << "the program waits for the user to read the message";
+
+    x.movePointer(message.geometry.center());
+    ASSERT_TRUE(x.key(QStringLiteral("Return")));
+    int exitCode = -1;
+    ASSERT_TRUE(korvo->waitForExit(15000, &exitCode));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(korvo->output().contains(QLatin1String(GetParam().reason))) << korvo->describe().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KorvoStartFailureTest,
+                         ::testing::Values(StartFailure{"ready=0", "does not answer"},
+                                           StartFailure{"access=FE", "memory could not be read"}),
+                         [](const auto& info) { return info.index == 0 ? std::string("NotReady") : std::string("ReadFails"); });
 
 }  // namespace
 }  // namespace e2e

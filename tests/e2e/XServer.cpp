@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,7 +195,7 @@ QList<XWindow> XServer::windows() const
     QList<XWindow> result;
     Display* display = dpy(connection_);
     const Window root = DefaultRootWindow(display);
-    std::function<void(Window, Window)> visit = [&](Window window, Window topLevel) {
+    std::function<void(Window, Window, QRect)> visit = [&](Window window, Window topLevel, QRect frame) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, window, &attributes))
             return;
@@ -209,13 +210,16 @@ QList<XWindow> XServer::windows() const
         Window child = 0;
         XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
         info.geometry = QRect(x, y, attributes.width, attributes.height);
+        if (window == topLevel)
+            frame = info.geometry;
+        info.frame = frame;
         if (!info.title.isEmpty() || !info.windowClass.isEmpty())
             result.append(info);
         for (Window inner : children(display, window))
-            visit(inner, topLevel);
+            visit(inner, topLevel, frame);
     };
     for (Window top : children(display, root))
-        visit(top, top);
+        visit(top, top, QRect());
     return result;
 }
 
@@ -344,6 +348,42 @@ void XServer::drag(QPoint from, QPoint to, int button) const
     for (int step = 1; step <= kSteps; ++step)
         movePointer(from + (to - from) * step / kSteps);
     releaseButton(button);
+}
+
+::testing::AssertionResult XServer::dragWindow(const QString& title, QPoint from, QPoint to) const
+{
+    const auto window = findViewable(title);
+    if (!window)
+        return ::testing::AssertionFailure() << "no viewable window \"" << title.toStdString() << "\"";
+    const QPoint start = window->geometry.topLeft();
+    auto position = [&]() -> std::optional<QPoint> {
+        const auto now = findViewable(title);
+        return now ? std::optional<QPoint>(now->geometry.topLeft()) : std::nullopt;
+    };
+    movePointer(from);
+    pressButton(1);
+    // The move starts where the pointer is when the window (or its manager)
+    // takes it up, which can be a nudge later than the press.
+    const QDeadlineTimer deadline(10000);
+    std::optional<QPoint> anchor;
+    for (int nudge = 1; !anchor && !deadline.hasExpired(); ++nudge) {
+        const QPoint pointer = from + QPoint(1 + nudge % 3, 1 + nudge % 3);
+        movePointer(pointer);
+        if (WaitUntil(QStringLiteral("the window to follow"), 100, [&] { return position().value_or(start) != start; }))
+            anchor = pointer - (*position() - start);
+    }
+    constexpr int kSteps = 8;
+    const QPoint end = anchor.value_or(from) + (to - from);
+    const QPoint at = from + QPoint(2, 2);
+    for (int step = 1; step <= kSteps; ++step)
+        movePointer(at + (end - at) * step / kSteps);
+    releaseButton(1);
+    if (!anchor)
+        return ::testing::AssertionFailure() << "the window \"" << title.toStdString()
+                                             << "\" did not follow the pointer after the press\n"
+                                             << describeWindows().toStdString();
+    return WaitUntil(QStringLiteral("the window \"%1\" to move by the drag").arg(title), 10000,
+                     [&] { return position() == start + (to - from); }, [&] { return describeWindows(); });
 }
 
 ::testing::AssertionResult XServer::type(const QString& text) const

@@ -21,6 +21,7 @@ struct XWindow {
     QString title;
     QString windowClass;  // WM_CLASS class part
     QRect geometry;       // on the screen
+    QRect frame;          // the top-level ancestor's (a window manager's frame) on the screen
     bool viewable = false;
     bool overrideRedirect = false;
 };
@@ -61,6 +62,11 @@ public:
     void doubleClick(QPoint at) const;
     // Press at `from`, move in steps, release at `to`.
     void drag(QPoint from, QPoint to, int button = 1) const;
+    // A left drag that moves the window with this title, by hand or by a
+    // window manager (which takes the move over some time after the press):
+    // after the press the pointer nudges until the window follows, and only
+    // then goes on to `to`.
+    ::testing::AssertionResult dragWindow(const QString& title, QPoint from, QPoint to) const;
     // Types text or presses keys (xdotool key names) through xdotool.
     ::testing::AssertionResult type(const QString& text) const;
     ::testing::AssertionResult key(const QString& keys) const;
