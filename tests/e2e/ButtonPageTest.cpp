@@ -218,6 +218,12 @@ protected:
                                   [&] { return x.pixel(at(item)) != before; }));
             pointAt(item);
             x.click(at(item));
+            // The menu holds the pointer until it has closed: a click before
+            // that would only close it. (Away from the rows, which light up
+            // under the pointer.)
+            x.movePointer(at(QPoint(1, 300)));
+            ASSERT_TRUE(WaitUntil(QStringLiteral("the macro menu to close"), 5000,
+                                  [&] { return x.pixel(at(item)) == before; }));
             return;
         }
         }
