@@ -43,7 +43,8 @@ struct ListSpec {
 };
 
 const ListSpec kLists[TMainImageFormMain::ListCount] = {
-    {"advgb_Button", "pb_Button", "Button", 13, {138, 266}, {1, 2, 3, 4, 5, 6, kSubmenuRow, 8, kSubmenuRow, kSubmenuRow, kSubmenuRow, kSubmenuRow, 13}},
+    {"advgb_Button", "pb_Button", "Button", 13, {138, 266},
+     {1, 2, 3, 4, 5, 6, kSubmenuRow, 8, kSubmenuRow, kSubmenuRow, kSubmenuRow, kSubmenuRow, 13}},
     {"advgb_Multimedia", "pb_Multimedia", "Multimedia", 12, {184, 246}, {91, 92, 93, 94, 95, 96, 97, 98, 99, 910, 911, 912}},
     {"advgb_RapidFire", "pb_RapidFire", "Rapid_Fire", 2, {115, 46}, {kSubmenuRow, 106}},
     {"advgb_RapidFireMouse", "pb_RapidFireMouse", "Rapid_Fire_Mouse", 5, {202, 106}, {101, 102, 103, 104, 105}},

@@ -26,6 +26,7 @@ inline constexpr TKeyPress A{0x41, 0x61, 38};
 inline constexpr TKeyPress B{0x42, 0x62, 56};
 inline constexpr TKeyPress LeftShift{0x01000020, 0xffe1, 50};
 inline constexpr TKeyPress RightCtrl{0x01000021, 0xffe4, 105};
+inline constexpr TKeyPress Tab{0x01000001, 0xff09, 23};
 inline constexpr TKeyPress Menu{0x01000055, 0xff67, 135};
 inline constexpr TKeyPress Play{0x01000080, 0x1008ff14, 172};
 inline constexpr TKeyPress Euro{0, 0x20ac, 26};

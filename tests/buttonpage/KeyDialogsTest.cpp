@@ -60,6 +60,21 @@ TEST_F(KeyDialogs, KeyboardChordChecksTheHeldModifiers)
     EXPECT_EQ(keyboard.resultKind, 1);
 }
 
+// Tab is a key of a combination (Alt+Tab), not a way out of the field.
+TEST_F(KeyDialogs, KeyboardTakesTabAsAKey)
+{
+    WhenShown(&keyboard, [&] {
+        keyboard.ck_Alt->click();
+        SendKey(keyboard.ed_InputKey1, Keys::Tab);
+        EXPECT_EQ(keyboard.ed_InputKey1->text(), QStringLiteral("<TAB>"));
+        EXPECT_TRUE(keyboard.ed_InputKey2->hasFocus());
+        keyboard.bt_Close->click();
+    });
+    keyboard.exec();
+    EXPECT_EQ(keyboard.keyCode1, 43);
+    EXPECT_EQ(keyboard.modifierByte, 0x40);
+}
+
 TEST_F(KeyDialogs, KeyboardOnlyAModifier)
 {
     WhenShown(&keyboard, [&] {
