@@ -117,9 +117,12 @@ int RepeatCountOf(const QLineEdit* field)
 void StyleInputField(QLineEdit* field)
 {
     field->setFrame(false);
+    // A style sheet, as the program's own one would override a palette.
+    const QColor text = colourOf(kFieldText);
+    const QColor background = colourOf(kFieldBackground);
+    field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 0px; }")
+                             .arg(text.name(), background.name()));
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, colourOf(kFieldText));
-    palette.setColor(QPalette::Base, colourOf(kFieldBackground));
     palette.setColor(QPalette::PlaceholderText, QColor(230, 120, 120));
     field->setPalette(palette);
 }

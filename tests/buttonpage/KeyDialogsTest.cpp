@@ -244,6 +244,30 @@ TEST_F(KeyDialogs, RapidMouseCountTakesFourDigitsOnly)
     }
 }
 
+// The program sets a style sheet for its message boxes; the fields keep
+// their colours under it.
+TEST_F(KeyDialogs, FieldsAreWhiteOnGreyUnderTheProgramsStyleSheet)
+{
+    qApp->setStyleSheet(QStringLiteral("QMessageBox { background: #1d1d1f; }"));
+    WhenShown(&rapidKey, [&] {
+        SendKey(rapidKey.ed_InputKey1, Keys::A);
+        for (QLineEdit* field : {static_cast<QLineEdit*>(rapidKey.ed_InputKey1), rapidKey.ed_InputKey2}) {
+            const QImage shown = field->grab().toImage();
+            EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), QColor(36, 36, 36))
+                << qPrintable(field->objectName());
+        }
+        bool hasWhite = false;
+        const QImage key = rapidKey.ed_InputKey1->grab().toImage();
+        for (int x = 0; x < key.width(); ++x)
+            for (int y = 0; y < key.height(); ++y)
+                hasWhite = hasWhite || key.pixelColor(x, y).lightness() > 200;
+        EXPECT_TRUE(hasWhite) << "the key's name is drawn in white";
+        rapidKey.close();
+    });
+    rapidKey.exec();
+    qApp->setStyleSheet(QString());
+}
+
 TEST_F(KeyDialogs, DialogsTakeTheSizeOfTheirPictures)
 {
     WhenShown(&keyboard, [&] { keyboard.close(); });
