@@ -4,6 +4,7 @@
 #include <span>
 
 #include "device/ExchangeStats.h"
+#include "device/TarvoxProtocol.h"
 
 namespace {
 
@@ -109,10 +110,17 @@ bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* product
         *vendorId = found->vendorId;
     if (productId)
         *productId = found->productId;
+    // A node of the main identity carries the keyboard collection beside
+    // others; that is the one the mouse is known by.
+    HidCollection identity = found->collections.first();
+    for (const HidCollection& collection : found->collections) {
+        if (collection.usagePage == tarvox::kMainUsagePage && collection.usage == tarvox::kMainUsage)
+            identity = collection;
+    }
     if (usagePage)
-        *usagePage = found->collections.first().usagePage;
+        *usagePage = identity.usagePage;
     if (usage)
-        *usage = found->collections.first().usage;
+        *usage = identity.usage;
     return true;
 }
 

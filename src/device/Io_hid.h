@@ -34,7 +34,8 @@ int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage
 QString HidGetDevicePath(const HidDeviceInfoSet& deviceInfoSet, int memberIndex);
 
 // Writes the identity of `path` into the given out parameters (each may be
-// null): its first collection's usage page and usage. False when the
+// null): the usage page and usage of its keyboard collection (the one that
+// takes commands) when it carries one, else of its first. False when the
 // interface cannot be opened or is not present.
 bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* productId, uint16_t* usagePage,
                       uint16_t* usage);

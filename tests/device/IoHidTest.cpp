@@ -101,10 +101,14 @@ TEST_F(HidListTest, MatchesAnyCollectionOfAnOpenableInterfaceAndListsItOnce)
 TEST_F(HidListTest, IdentityFillsOnlyTheGivenOutParameters)
 {
     uint16_t vendor = 1;
+    uint16_t usagePage = 0;
     uint16_t usage = 1;
-    ASSERT_TRUE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw2"), &vendor, nullptr, nullptr, &usage));
+    ASSERT_TRUE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw2"), &vendor, nullptr, &usagePage, &usage));
     EXPECT_EQ(vendor, kMainVendorId);
-    EXPECT_EQ(usage, 0x01) << "the node's first collection";
+    EXPECT_EQ(usagePage, kMainUsagePage) << "the keyboard collection, not the node's first";
+    EXPECT_EQ(usage, kMainUsage);
+    ASSERT_TRUE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw1"), nullptr, nullptr, nullptr, &usage));
+    EXPECT_EQ(usage, kMouseUsage) << "without a keyboard collection, the first";
     EXPECT_TRUE(HidMatchDevice(QStringLiteral("/dev/hidraw2"), kMainVendorId, kMainProductId, -1, kMainUsage));
 
     uint16_t untouched = 77;
