@@ -14,7 +14,7 @@
 #include "device/ExchangeStats.h"
 #include "device/MemoryTransfer.h"
 #include "device/TarvoxProtocol.h"
-#include "platform/HidBackend.h"
+#include "device/HidTransports.h"
 #include "sim/SimPaths.h"
 
 namespace {
