@@ -45,7 +45,10 @@ SimCommandResult ExecuteSimCommand(SimMouse& mouse, const QStringList& words)
         return {true, QStringLiteral("saved %1").arg(words[1])};
     }
     if (command == QLatin1String("log") && argumentCount(0))
-        return {true, mouse.LogText().join(QLatin1Char('\n'))};
+    {
+        const QStringList lines = mouse.LogText();
+        return {true, lines.isEmpty() ? QStringLiteral("no exchanges") : lines.join(QLatin1Char('\n'))};
+    }
     if (command == QLatin1String("violations") && argumentCount(0)) {
         const QStringList violations = mouse.violations();
         return {true, violations.isEmpty() ? QStringLiteral("no violations") : violations.join(QLatin1Char('\n'))};

@@ -698,8 +698,10 @@ QStringList SimMouse::LogText() const
         else if (entry.kind == SimLogEntry::Kind::Command)
             line = QStringLiteral("command ") + request;
         else
-            line = QStringLiteral("get %1 %2").arg(request, hex(entry.answer[kPosStatus] & entry.answer[kPosStatus + 1]
-                                                                & entry.answer[kPosStatus + 2] & entry.answer[kPosStatus + 3]));
+            line = QStringLiteral("get %1 %2").arg(
+                request, QByteArray(reinterpret_cast<const char*>(entry.answer.data()) + kPosStatus, 4)
+                             .toHex(' ')
+                             .toUpper());
         if (!entry.accepted)
             line += QStringLiteral(" refused");
         if (entry.kind == SimLogEntry::Kind::Command && entry.sent[kPosCommand] == kCmdWriteMemory

@@ -100,7 +100,8 @@ public:
     QList<SimLogEntry> log() const;
     QStringList violations() const;
     void ClearLog();
-    // The log as lines of text ("command 02/0", "block 5", "get 05/0 FA x3").
+    // The log as lines of text: "command 02/0", "block 5", and for a
+    // get-feature the reply's bytes 5..8 ("get 05/0 FB FB FB FB x3").
     QStringList LogText() const;
 
 private:

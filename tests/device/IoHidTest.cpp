@@ -3,6 +3,7 @@
 
 #include "device/DeviceTestSupport.h"
 #include "device/Io_hid.h"
+#include "device/MouseAccess.h"
 #include "device/TarvoxProtocol.h"
 #include "platform/WindowMessage.h"
 #include "sim/SimPaths.h"
@@ -116,6 +117,18 @@ TEST_F(HidListTest, IdentityFillsOnlyTheGivenOutParameters)
     EXPECT_FALSE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw9"), &untouched, nullptr, nullptr, nullptr));
     EXPECT_FALSE(HidGetDeviceInfo(QStringLiteral("nothing:at all"), &untouched, nullptr, nullptr, nullptr));
     EXPECT_EQ(untouched, 77);
+}
+
+TEST_F(HidListTest, AMouseThatCannotBeOpenedIsReportedAsSuchNotAsMissing)
+{
+    EXPECT_EQ(FindMice(), QStringList{QStringLiteral("/dev/hidraw2")});
+    EXPECT_EQ(FindUnopenableMice(), QStringList{QStringLiteral("/dev/hidraw3")});
+    backend->unopenable.append(QStringLiteral("/dev/hidraw2"));
+    EXPECT_TRUE(FindMice().isEmpty());
+    EXPECT_EQ(FindUnopenableMice(), (QStringList{QStringLiteral("/dev/hidraw2"), QStringLiteral("/dev/hidraw3")}));
+    EXPECT_EQ(CannotOpenMessage(QStringLiteral("/dev/hidraw2")),
+              QStringLiteral("found a Korvo mouse at /dev/hidraw2 but cannot open it: install the udev rule from "
+                             "resources/udev/70-korvo.rules (see the README) and replug it"));
 }
 
 TEST(SimulatedHidTest, MainIdentityComesBeforeTheAlternativeAndUnpluggedMiceAreGone)
