@@ -6,6 +6,7 @@
 
 #include "device/DeviceTestSupport.h"
 #include "device/Io_tarvox.h"
+#include "device/SafeWrite.h"
 #include "sim/SimFaults.h"
 #include "sim/SimPaths.h"
 #include "sim/SimRegistry.h"
@@ -295,7 +296,14 @@ TEST_F(TarvoxTest, BadArgumentsAreRefusedWithoutTraffic)
 TEST_F(TarvoxTest, TheMouseCollectionTakesNoCommands)
 {
     int value = -1;
-    EXPECT_FALSE(QueryDeviceReady(SimInterfacePath(sim->name(), SimMouse::kMouseInterface), value));
+    const QString mouseCollection = SimInterfacePath(sim->name(), SimMouse::kMouseInterface);
+    EXPECT_FALSE(QueryDeviceReady(mouseCollection, value));
+    // Said as it is, not as a mouse that stopped answering.
+    EXPECT_TRUE(DeviceFailureText(mouseCollection, QStringLiteral("ReadMemory"))
+                    .startsWith(QLatin1String("this interface of the mouse takes no commands (the mouse collection)")));
+    sim->Unplug();
+    EXPECT_EQ(DeviceFailureText(path, QStringLiteral("ReadMemory")),
+              QStringLiteral("the mouse was unplugged during the read of its memory"));
 }
 
 }  // namespace
