@@ -58,7 +58,9 @@ QString DeviceFailureText(const QString& devicePath, const QString& step)
     const DeviceFault fault = LastDeviceFault();
     switch (fault.kind) {
     case DeviceFault::Kind::StayedBusy:
-        return QStringLiteral("the mouse stayed busy for too long during %1").arg(during);
+        return QStringLiteral("the mouse stayed busy for more than %1 s during %2")
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(fault.busyLimit).count())
+            .arg(during);
     case DeviceFault::Kind::Refused:
         return QStringLiteral("the mouse refused %1").arg(during);
     case DeviceFault::Kind::WrongEcho:
@@ -77,7 +79,11 @@ SafeWriteResult SafeWriteImage(const QString& devicePath, const QByteArray& imag
                           .arg(image.size())
                           .arg(kMemorySize));
     const auto stopNow = [&](bool afterErase) { return options.stop && options.stop(afterErase); };
-    const DeviceLock lock(devicePath, options.lockWait, [&] { return stopNow(false); });
+    const QString stoppedEarly = QStringLiteral("stopped before the erase; nothing was changed");
+    bool stoppedWaiting = false;
+    const DeviceLock lock(devicePath, options.lockWait, [&] { return stoppedWaiting = stopNow(false); });
+    if (stoppedWaiting)
+        return failed(stoppedEarly);
     if (!lock.held())
         return failed(QStringLiteral("%1; try again when it has finished. Nothing was changed").arg(lock.holder()));
     const HidTransferScope scope(devicePath);
@@ -97,7 +103,7 @@ SafeWriteResult SafeWriteImage(const QString& devicePath, const QByteArray& imag
     if (!backup)
         return failed(QStringLiteral("no backup could be saved: %1. Nothing was changed").arg(error));
     if (stopNow(false))
-        return failed(QStringLiteral("stopped before the erase; nothing was changed"), false, *backup);
+        return failed(stoppedEarly, false, *backup);
 
     const SleepInhibitor inhibitor(
         QStringLiteral("Writing the configuration of the Korvo mouse; cutting it off leaves the mouse unusable"));

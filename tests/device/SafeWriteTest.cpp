@@ -201,6 +201,16 @@ TEST_F(SafeWriteTest, OneProgramAtATimeAndTheOtherIsToldWho)
     EXPECT_TRUE(result.message.contains(QStringLiteral("(process %1) is using the mouse").arg(QCoreApplication::applicationPid())))
         << result.message.toStdString();
     EXPECT_TRUE(sim->log().isEmpty()) << "not one exchange";
+
+    // A stop while waiting (Ctrl+C in korvoctl) ends the wait as a stop.
+    std::thread stopped([&] {
+        SafeWriteOptions options;
+        options.stop = [](bool) { return true; };
+        result = SafeWriteImage(sim.path(), PatternImage(48), options);
+    });
+    stopped.join();
+    EXPECT_EQ(result.message, QStringLiteral("stopped before the erase; nothing was changed"));
+    EXPECT_TRUE(sim->log().isEmpty());
 }
 
 TEST_F(SafeWriteTest, TheWorkerTellsTheReceiverAndLeavesThePlainWordsReadable)
