@@ -1,0 +1,1 @@
+// Anchor of the embedded icon library; rcc adds the icon.

@@ -1,0 +1,96 @@
+#include "device/FORM_Loading.h"
+
+#include <QCloseEvent>
+#include <QPixmap>
+#include <QTimer>
+
+#include "app/App.h"
+#include "device/ConfigurationReadback.h"
+#include "device/MemoryTransfer.h"
+#include "skin/Picturestrip.h"
+#include "skin/Placecontrol.h"
+#include "skin/Skin_windowshape.h"
+#include "skin/Windowdrag.h"
+
+TLoadingForm* LoadingForm = nullptr;
+
+TLoadingForm::TLoadingForm()
+    : TNoticeDialog(QStringLiteral("LoadingForm"), QStringLiteral("Korvo Software - Loading"),
+                    QStringLiteral("LoadingBackground"), Placement::ScreenCentre)
+{
+}
+
+TLoadingForm::~TLoadingForm()
+{
+    // The read is bounded by the protocol's limits, so this returns.
+    if (reader_)
+        reader_->wait();
+}
+
+void TLoadingForm::FormCreate()
+{
+    const QString& language = App().language;
+    LoadLocalizedPng(emptyBar_, QStringLiteral("Loading_EmptyBar"), language);
+    LoadLocalizedPng(fullBar_, QStringLiteral("Loading_FullBar"), language);
+    im_ReadProgress = new QLabel(this);
+    im_ReadProgress->setObjectName(QStringLiteral("im_ReadProgress"));
+    PlaceControl(im_ReadProgress, QStringLiteral("rectWH,10,260,403,11"));
+    InstallBackgroundDrag(im_ReadProgress);
+}
+
+void TLoadingForm::FormShow()
+{
+    workBar_ = emptyBar_;
+    im_ReadProgress->setPixmap(QPixmap::fromImage(emptyBar_));
+    progress_ = -1;
+    readSucceeded = false;
+    reading_ = true;
+
+    // The dialog outlives the thread (its destructor waits), so the thread
+    // may queue calls to it.
+    const QString devicePath = App().devicePath;
+    reader_ = QThread::create([this, devicePath] {
+        const bool ok = ReadDeviceMemoryToFile(devicePath, [this](int percent) {
+            QMetaObject::invokeMethod(this, [this, percent] { showProgress(percent); }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(this, [this, ok] { readFinished(ok); }, Qt::QueuedConnection);
+    });
+    connect(reader_, &QThread::finished, reader_, &QObject::deleteLater);
+    connect(reader_, &QObject::destroyed, this, [this] { reader_ = nullptr; });
+    reader_->start();
+    if (whileReading)
+        QTimer::singleShot(0, this, [this] { whileReading(); });
+}
+
+void TLoadingForm::showProgress(int percent)
+{
+    if (percent <= progress_)
+        return;
+    progress_ = percent;
+    FillProgress(fullBar_, workBar_, im_ReadProgress, 100, percent);
+}
+
+void TLoadingForm::readFinished(bool succeeded)
+{
+    readSucceeded = succeeded;
+    if (succeeded && App().defaultScriptCreated)
+        DecodeDumpIntoProfiles(readbackHooks ? readbackHooks() : ReadbackHooks{});
+    reading_ = false;
+    accept();
+}
+
+void TLoadingForm::closeEvent(QCloseEvent* event)
+{
+    if (reading_) {
+        event->ignore();
+        return;
+    }
+    TNoticeDialog::closeEvent(event);
+}
+
+void TLoadingForm::reject()
+{
+    // The read ends by itself within its bounds; it is not cut short.
+    if (!reading_)
+        TNoticeDialog::reject();
+}
