@@ -70,10 +70,17 @@ QStringList ListBackups()
 
 std::optional<QString> SaveBackup(const QByteArray& image, QString* error)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    QString path = BackupFolder() + QStringLiteral("/backup-%1.bin").arg(stamp);
-    for (int n = 2; QFile::exists(path); ++n)
-        path = BackupFolder() + QStringLiteral("/backup-%1-%2.bin").arg(stamp).arg(n);
+    // Names sort as the backups were made: a name taken within the same
+    // millisecond moves on to the next one.
+    QDateTime when = QDateTime::currentDateTime();
+    const auto nameAt = [](const QDateTime& time) {
+        return BackupFolder() + QStringLiteral("/backup-%1.bin").arg(time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    };
+    QString path = nameAt(when);
+    while (QFile::exists(path)) {
+        when = when.addMSecs(1);
+        path = nameAt(when);
+    }
     if (!saveWhole(path, image, error))
         return std::nullopt;
     const QStringList backups = ListBackups();
