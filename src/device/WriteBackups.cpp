@@ -70,17 +70,18 @@ QStringList ListBackups()
 
 std::optional<QString> SaveBackup(const QByteArray& image, QString* error)
 {
-    // Names sort as the backups were made: a name taken within the same
-    // millisecond moves on to the next one.
+    // Names sort as the backups were made: one made within the millisecond
+    // of the newest (or with the clock set back) comes just after it.
+    const QString format = QStringLiteral("yyyyMMdd-HHmmss-zzz");
     QDateTime when = QDateTime::currentDateTime();
-    const auto nameAt = [](const QDateTime& time) {
-        return BackupFolder() + QStringLiteral("/backup-%1.bin").arg(time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
-    };
-    QString path = nameAt(when);
-    while (QFile::exists(path)) {
-        when = when.addMSecs(1);
-        path = nameAt(when);
+    const QStringList existing = ListBackups();
+    if (!existing.isEmpty()) {
+        const QString newest = QFileInfo(existing.first()).completeBaseName().mid(7);  // after "backup-"
+        const QDateTime newestTime = QDateTime::fromString(newest, format);
+        if (newestTime.isValid() && when <= newestTime)
+            when = newestTime.addMSecs(1);
     }
+    const QString path = BackupFolder() + QStringLiteral("/backup-%1.bin").arg(when.toString(format));
     if (!saveWhole(path, image, error))
         return std::nullopt;
     const QStringList backups = ListBackups();

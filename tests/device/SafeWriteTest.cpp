@@ -102,13 +102,15 @@ TEST_F(SafeWriteTest, AFreshReadOrTheLastVerifiedWriteIsReusedAsTheBackup)
 
 TEST_F(SafeWriteTest, OnlyTheNewestBackupsAreKept)
 {
+    // Saved faster than the clock's milliseconds: the names still keep the order.
     QString error;
-    for (int i = 0; i < kBackupsKept + 2; ++i)
+    const int saved = kBackupsKept + 2;
+    for (int i = 0; i < saved; ++i)
         ASSERT_TRUE(SaveBackup(PatternImage(static_cast<uint32_t>(50 + i)), &error)) << error.toStdString();
     const QStringList backups = ListBackups();
     ASSERT_EQ(backups.size(), kBackupsKept);
-    EXPECT_EQ(ReadBytes(backups.first()), PatternImage(50 + kBackupsKept));
-    EXPECT_EQ(ReadBytes(backups.last()), PatternImage(51));
+    EXPECT_EQ(ReadBytes(backups.first()), PatternImage(50 + saved - 1));
+    EXPECT_EQ(ReadBytes(backups.last()), PatternImage(50 + saved - kBackupsKept));
 }
 
 TEST_F(SafeWriteTest, AWriteCutOffLeavesTheMarkerAndRestoreBringsTheMouseBack)
