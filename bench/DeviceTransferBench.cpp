@@ -77,6 +77,7 @@ void report(benchmark::State& state, const ExchangeStats& stats, std::chrono::na
     state.counters["waits_ms"] = figures.waitsMs;
     state.counters["overhead_ms"] = figures.overheadMs;
     state.counters["overhead_pct"] = 100.0 * figures.overheadMs / figures.elapsedMs;
+    state.counters["late_wake_ms"] = std::chrono::duration<double, std::milli>(stats.lateWakes).count();
 }
 
 void BM_WriteFullImage(benchmark::State& state)

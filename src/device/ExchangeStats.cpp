@@ -41,9 +41,12 @@ void WaitPrescribed(std::chrono::milliseconds pause)
     thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
     static_cast<void>(precise);
 #endif
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + pause);
-    if (collector)
+    const auto deadline = std::chrono::steady_clock::now() + pause;
+    std::this_thread::sleep_until(deadline);
+    if (collector) {
         collector->prescribedWaits += pause;
+        collector->lateWakes += std::chrono::steady_clock::now() - deadline;
+    }
 }
 
 TransferFigures FiguresOf(const ExchangeStats& stats, std::chrono::nanoseconds elapsed)
