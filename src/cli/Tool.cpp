@@ -18,7 +18,8 @@ QString overview()
     for (const Command& command : Commands())
         text += QStringLiteral("  %1%2\n").arg(command.name, -14).arg(command.summary);
     text += QStringLiteral("\n'korvoctl COMMAND --help' describes a command.\n"
-                           "Exit codes: 0 success, 1 failure, 2 bad usage or bad input, 3 no mouse found.");
+                           "Exit codes: 0 success, 1 failure, 2 bad usage or bad input, 3 no mouse found,\n"
+                           "4 a mouse is there but cannot be opened.");
     return text;
 }
 

@@ -10,6 +10,9 @@ struct ExchangeStats {
     int exchanges = 0;
     std::chrono::nanoseconds exchangeTime{0};
     std::chrono::nanoseconds prescribedWaits{0};
+    // How much later than prescribed the waits ended: the scheduler's share
+    // of the overhead.
+    std::chrono::nanoseconds lateWakes{0};
 };
 
 // Collects the figures of the calling thread while it lives; nests.

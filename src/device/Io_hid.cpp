@@ -1,9 +1,12 @@
 #include "device/Io_hid.h"
 
 #include <chrono>
+#include <map>
 #include <span>
 
 #include "device/ExchangeStats.h"
+#include "device/HidTransports.h"
+#include "device/TarvoxProtocol.h"
 
 namespace {
 
@@ -32,6 +35,21 @@ const HidInterface* findPresent(const HidDeviceInfoSet& set, const QString& path
     return nullptr;
 }
 
+// The handles that transfer scopes of this thread keep open, by path.
+thread_local std::map<QString, HidHandle*> openHandles;
+
+HidHandle* openHandleFor(const QString& path)
+{
+    const auto found = openHandles.find(path);
+    return found == openHandles.end() ? nullptr : found->second;
+}
+
+HidBackend* backendFor(const QString& path)
+{
+    EnsureHidBackends();
+    return HidBackendFor(path);
+}
+
 // Times one exchange for the statistics of the calling thread.
 template <typename Exchange> bool timedExchange(Exchange&& exchange)
 {
@@ -43,8 +61,25 @@ template <typename Exchange> bool timedExchange(Exchange&& exchange)
 
 }  // namespace
 
+HidTransferScope::HidTransferScope(const QString& path) : path_(path)
+{
+    HidBackend* backend = backendFor(path);
+    if (!backend || openHandleFor(path))
+        return;
+    handle_ = backend->Open(path);
+    if (handle_)
+        openHandles[path] = handle_.get();
+}
+
+HidTransferScope::~HidTransferScope()
+{
+    if (handle_)
+        openHandles.erase(path_);
+}
+
 HidDeviceInfoSet HidGetDeviceInfoSet()
 {
+    EnsureHidBackends();
     HidDeviceInfoSet set;
     for (HidBackend* backend : HidBackends())
         set.append(backend->Enumerate());
@@ -53,18 +88,24 @@ HidDeviceInfoSet HidGetDeviceInfoSet()
 
 bool HidWriteFeature(const QString& path, const uint8_t* buffer, int length)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend || !buffer || length <= 0)
         return false;
-    return timedExchange([&] { return backend->SetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    const std::span report(buffer, static_cast<size_t>(length));
+    if (HidHandle* handle = openHandleFor(path))
+        return timedExchange([&] { return handle->SetFeature(report); });
+    return timedExchange([&] { return backend->SetFeature(path, report); });
 }
 
 bool HidReadFeature(const QString& path, uint8_t* buffer, int length)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend || !buffer || length <= 0)
         return false;
-    return timedExchange([&] { return backend->GetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    const std::span report(buffer, static_cast<size_t>(length));
+    if (HidHandle* handle = openHandleFor(path))
+        return timedExchange([&] { return handle->GetFeature(report); });
+    return timedExchange([&] { return backend->GetFeature(path, report); });
 }
 
 int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage, int usage)
@@ -78,7 +119,7 @@ int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage
         const HidInterface& candidate = set[index];
         if (!matches(candidate, vendorId, productId, usagePage, usage))
             continue;
-        HidBackend* backend = HidBackendFor(path);
+        HidBackend* backend = backendFor(path);
         if (!backend || !backend->CanOpen(path))
             continue;  // held exclusively, or no access
         if (list)
@@ -86,6 +127,19 @@ int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage
         ++count;
     }
     return count;
+}
+
+QStringList HidFindUnopenable(int vendorId, int productId, int usagePage, int usage)
+{
+    QStringList paths;
+    for (const HidInterface& candidate : HidGetDeviceInfoSet()) {
+        if (!matches(candidate, vendorId, productId, usagePage, usage))
+            continue;
+        HidBackend* backend = backendFor(candidate.path);
+        if (backend && !backend->CanOpen(candidate.path))
+            paths.append(candidate.path);
+    }
+    return paths;
 }
 
 QString HidGetDevicePath(const HidDeviceInfoSet& deviceInfoSet, int memberIndex)
@@ -98,7 +152,7 @@ QString HidGetDevicePath(const HidDeviceInfoSet& deviceInfoSet, int memberIndex)
 bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* productId, uint16_t* usagePage,
                       uint16_t* usage)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend)
         return false;
     const HidDeviceInfoSet set = backend->Enumerate();
@@ -109,16 +163,23 @@ bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* product
         *vendorId = found->vendorId;
     if (productId)
         *productId = found->productId;
+    // A node of the main identity carries the keyboard collection beside
+    // others; that is the one the mouse is known by.
+    HidCollection identity = found->collections.first();
+    for (const HidCollection& collection : found->collections) {
+        if (collection.usagePage == tarvox::kMainUsagePage && collection.usage == tarvox::kMainUsage)
+            identity = collection;
+    }
     if (usagePage)
-        *usagePage = found->collections.first().usagePage;
+        *usagePage = identity.usagePage;
     if (usage)
-        *usage = found->collections.first().usage;
+        *usage = identity.usage;
     return true;
 }
 
 bool HidMatchDevice(const QString& path, int vendorId, int productId, int usagePage, int usage)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend)
         return false;
     const HidDeviceInfoSet set = backend->Enumerate();
@@ -128,12 +189,13 @@ bool HidMatchDevice(const QString& path, int vendorId, int productId, int usageP
 
 std::unique_ptr<HidInputStream> HidOpenInput(const QString& path)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     return backend ? backend->OpenInput(path) : nullptr;
 }
 
 void HidRegisterDeviceNotify(QObject* window)
 {
+    EnsureHidBackends();
     for (HidBackend* backend : HidBackends())
         backend->WatchDevices(window);
 }

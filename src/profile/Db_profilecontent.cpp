@@ -85,7 +85,8 @@ void readAdvanced(const QDomDocument& document, const QString& file, SdbProfileS
         const QDomElement led = ChildElement(advanced, ledName);
         const QDomElement other = ChildElement(advanced, otherName);
 
-        profile.EnableDPI = numbers.read(dpi, dpiPath, QStringLiteral("EnableDPI"));
+        // The current DPI level goes with every profile switch, which takes 0..3 only.
+        profile.EnableDPI = qBound(0, numbers.read(dpi, dpiPath, QStringLiteral("EnableDPI")), kDpiLevelCount - 1);
         profile.IndependentXY = numbers.read(dpi, dpiPath, QStringLiteral("IndependentXY"));
         for (int k = 1; k <= kDpiLevelCount; ++k) {
             const QString level = QStringLiteral("Level%1").arg(k);

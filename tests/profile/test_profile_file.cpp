@@ -118,6 +118,24 @@ TEST_F(ProfileFile, NonZeroBooleansReadTrueAndWriteOne)
     EXPECT_EQ(ReadUtf16(path).count(QStringLiteral("<LockOSSettings>1</LockOSSettings>")), 4);
 }
 
+TEST_F(ProfileFile, HandEditedDpiLevelIsClampedToTheFourLevels)
+{
+    const struct {
+        const char* text;
+        int level;
+    } cases[] = {{"9", 3}, {"-2", 0}, {"3", 3}};
+    QString previous = QStringLiteral("<EnableDPI>1</EnableDPI>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString edited = QStringLiteral("<EnableDPI>%1</EnableDPI>").arg(QLatin1String(c.text));
+        editFile(previous, edited);
+        previous = edited;
+        SdbProfileSet set{};
+        ASSERT_TRUE(ReadAdvanced(path, set));
+        EXPECT_EQ(set[1].EnableDPI, c.level);
+    }
+}
+
 TEST_F(ProfileFile, MalformedNumberNamesFileAndElementAndKeepsEarlierFields)
 {
     editFile(QStringLiteral("<Trigger102>\r\n\t\t\t<Simulator>3</Simulator>"),
