@@ -37,8 +37,12 @@ protected:
     ::testing::AssertionResult waitForTrayIcon(XWindow* icon)
     {
         std::optional<XWindow> found;
-        auto shown = WaitUntil(QStringLiteral("the program's icon in the tray"), 10000,
-                               [&] { return (found = trayIcon()).has_value(); }, [&] { return x.describeWindows(); });
+        // The panel grows to take the icon in; until it has, the icon is
+        // not where it ends up.
+        auto shown = WaitUntil(QStringLiteral("the program's icon inside the tray's panel"), 10000, [&] {
+            found = trayIcon();
+            return found && found->frame.contains(found->geometry);
+        }, [&] { return x.describeWindows(); });
         if (shown)
             *icon = *found;
         return shown;

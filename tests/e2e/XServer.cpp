@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -407,6 +408,18 @@ bool XServer::selectionOwned(const QString& selection) const
 {
     Display* display = dpy(connection_);
     return XGetSelectionOwner(display, XInternAtom(display, selection.toLatin1().constData(), False)) != None;
+}
+
+bool XServer::rootHasProperty(const QString& name) const
+{
+    Display* display = dpy(connection_);
+    int count = 0;
+    Atom* atoms = XListProperties(display, DefaultRootWindow(display), &count);
+    const Atom wanted = XInternAtom(display, name.toLatin1().constData(), True);
+    const bool found = wanted != None && atoms && std::find(atoms, atoms + count, wanted) != atoms + count;
+    if (atoms)
+        XFree(atoms);
+    return found;
 }
 
 bool XServer::pointerGrabbedElsewhere() const

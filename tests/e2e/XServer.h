@@ -73,6 +73,8 @@ public:
 
     // True while some client owns this selection (WM_S0, _NET_SYSTEM_TRAY_S0).
     bool selectionOwned(const QString& selection) const;
+    // True when the root window carries this property.
+    bool rootHasProperty(const QString& name) const;
     // True while another client holds the pointer grab.
     bool pointerGrabbedElsewhere() const;
     // A small window of our own that counts the button presses it gets; it
