@@ -94,7 +94,7 @@ TEST_F(KorvoDesktopTest, WindowKeepsItsShapeAndALeftDragOnTheTabBarMovesIt)
     EXPECT_EQ(x.pixel(main.geometry.topLeft()), XServer::kRootColour) << "the shape moves with the window";
 }
 
-TEST_F(KorvoDesktopTest, NoMouseDialogComesToTheFront)
+TEST_F(KorvoDesktopTest, NoMouseDialogAndTheReturningWindowComeToTheFront)
 {
     ASSERT_TRUE(startWithMouse());
     // Another program's window in front of ours, with the focus.
@@ -120,6 +120,17 @@ TEST_F(KorvoDesktopTest, NoMouseDialogComesToTheFront)
     ASSERT_TRUE(dialog);
     EXPECT_NE(x.pixel(dialog->geometry.center()), x.pixel(cover.geometry.topLeft() + QPoint(100, 100)));
     x.saveScreenshot(screenshotPath(QStringLiteral("desktop/no-mouse-in-front")));
+
+    // The mouse back: the main window returns in front as well.
+    ASSERT_TRUE(devsim->ctl({QStringLiteral("plug")}));
+    ASSERT_TRUE(x.waitForWindowGone(title::kNoMouse, 10000));
+    ASSERT_TRUE(waitForMainWindow(10000));
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the main window above the other program's window"), 10000, [&] {
+        const auto mainWindow = x.findViewable(title::kMain);
+        const auto other = x.findViewable(coverTitle);
+        const QList<unsigned long> order = x.stackingOrder();
+        return mainWindow && other && order.indexOf(mainWindow->topLevel) > order.indexOf(other->topLevel);
+    }, [&] { return x.describeWindows(); }));
 }
 
 }  // namespace
