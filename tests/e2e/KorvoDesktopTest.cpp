@@ -105,16 +105,14 @@ TEST_F(KorvoDesktopTest, NoMouseDialogAndTheReturningWindowComeToTheFront)
     XWindow cover;
     ASSERT_TRUE(x.waitForWindow(coverTitle, 10000, &cover));
     x.click(cover.geometry.center());
+    ASSERT_TRUE(WaitUntil(QStringLiteral("the other program's window above ours"), 10000,
+                          [&] { return x.stackedAbove(coverTitle, title::kMain); }));
 
     ASSERT_TRUE(devsim->ctl({QStringLiteral("unplug")}));
     ASSERT_TRUE(x.waitForWindow(title::kNoMouse, 10000));
-    // Looked up afresh each time: a window manager may frame a window anew.
-    EXPECT_TRUE(WaitUntil(QStringLiteral("the no-mouse dialog above the other program's window"), 10000, [&] {
-        const auto dialog = x.findViewable(title::kNoMouse);
-        const auto other = x.findViewable(coverTitle);
-        const QList<unsigned long> order = x.stackingOrder();
-        return dialog && other && order.indexOf(dialog->topLevel) > order.indexOf(other->topLevel);
-    }, [&] { return x.describeWindows(); }));
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the no-mouse dialog above the other program's window"), 10000,
+                          [&] { return x.stackedAbove(title::kNoMouse, coverTitle); },
+                          [&] { return x.describeWindows(); }));
     // And the user sees it: the dialog's middle is not the other window's.
     const auto dialog = x.findViewable(title::kNoMouse);
     ASSERT_TRUE(dialog);
@@ -125,12 +123,9 @@ TEST_F(KorvoDesktopTest, NoMouseDialogAndTheReturningWindowComeToTheFront)
     ASSERT_TRUE(devsim->ctl({QStringLiteral("plug")}));
     ASSERT_TRUE(x.waitForWindowGone(title::kNoMouse, 10000));
     ASSERT_TRUE(waitForMainWindow(10000));
-    EXPECT_TRUE(WaitUntil(QStringLiteral("the main window above the other program's window"), 10000, [&] {
-        const auto mainWindow = x.findViewable(title::kMain);
-        const auto other = x.findViewable(coverTitle);
-        const QList<unsigned long> order = x.stackingOrder();
-        return mainWindow && other && order.indexOf(mainWindow->topLevel) > order.indexOf(other->topLevel);
-    }, [&] { return x.describeWindows(); }));
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the main window above the other program's window"), 10000,
+                          [&] { return x.stackedAbove(title::kMain, coverTitle); },
+                          [&] { return x.describeWindows(); }));
 }
 
 }  // namespace

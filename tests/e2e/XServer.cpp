@@ -261,6 +261,14 @@ QList<unsigned long> XServer::stackingOrder() const
     return order;
 }
 
+bool XServer::stackedAbove(const QString& upperTitle, const QString& lowerTitle) const
+{
+    const auto upper = findViewable(upperTitle);
+    const auto lower = findViewable(lowerTitle);
+    const QList<unsigned long> order = stackingOrder();
+    return upper && lower && order.indexOf(upper->topLevel) > order.indexOf(lower->topLevel);
+}
+
 QString XServer::describeWindows() const
 {
     QString text = QStringLiteral("windows on %1:\n").arg(display_);

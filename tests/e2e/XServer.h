@@ -48,6 +48,9 @@ public:
     ::testing::AssertionResult waitForWindowGone(const QString& title, int timeoutMs) const;
     // Root children that are viewable, bottom to top.
     QList<unsigned long> stackingOrder() const;
+    // True when both windows are viewable and the first is stacked above the
+    // second (looked up afresh: a window manager may frame a window anew).
+    bool stackedAbove(const QString& upperTitle, const QString& lowerTitle) const;
     QString describeWindows() const;
 
     QImage grab(const QRect& area = {}) const;
