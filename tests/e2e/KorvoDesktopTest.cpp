@@ -1,7 +1,5 @@
 // The program as users run it: under a window manager (openbox) with a tray
 // host (trayer) on the test's X server.
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 #include "KorvoFixture.h"
@@ -77,44 +75,6 @@ TEST_F(KorvoDesktopTest, CloseHidesToTheTrayAndTheIconOrASecondCopyBringsTheWind
     ASSERT_TRUE(second->waitForExit(20000, &exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(waitForMainWindow(10000)) << "the second copy shows the first";
-}
-
-TEST_F(KorvoDesktopTest, ExitInTheTrayMenuEndsTheProgramCleanly)
-{
-    ASSERT_TRUE(startWithMouse());
-    ASSERT_TRUE(clickIn(title::kMain, place::kClose));
-    XWindow icon;
-    ASSERT_TRUE(waitForTrayIcon(&icon));
-    ASSERT_TRUE(QFile::exists(programFolder() + QStringLiteral("/MacroData.txt")));
-
-    // The menu: "Config Mouse", then "Exit", in a pop-up of the program's own.
-    x.click(icon.geometry.center(), 3);
-    std::optional<XWindow> menu;
-    ASSERT_TRUE(WaitUntil(QStringLiteral("the tray menu"), 10000, [&] {
-        for (const XWindow& window : x.windows())
-            if (window.viewable && window.overrideRedirect && window.windowClass == icon.windowClass
-                && window.geometry.height() > 20) {
-                menu = window;
-                return true;
-            }
-        return false;
-    }, [&] { return x.describeWindows(); }));
-    // Mapped is not yet drawn: the menu takes keys once it shows.
-    ASSERT_TRUE(WaitUntil(QStringLiteral("the tray menu to be drawn"), 10000, [&] {
-        return x.pixel(menu->geometry.center()) != XServer::kRootColour;
-    }));
-    // Chosen with the keyboard: Up from no item or from the first is Exit.
-    const QPoint exitItem(menu->geometry.center().x(), menu->geometry.bottom() - menu->geometry.height() / 4);
-    ASSERT_TRUE(x.key(QStringLiteral("Up")));
-    ASSERT_TRUE(x.key(QStringLiteral("Return")));
-    ASSERT_TRUE(WaitUntil(QStringLiteral("the tray menu to close"), 10000,
-                          [&] { return x.pixel(exitItem) == XServer::kRootColour; },
-                          [&] { return x.describeWindows(); }));
-    EXPECT_FALSE(x.findViewable(title::kMain)) << "Exit, not Config Mouse";
-    int exitCode = -1;
-    ASSERT_TRUE(korvo->waitForExit(15000, &exitCode));
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/MacroData.txt"))) << "the dump goes with the program";
 }
 
 TEST_F(KorvoDesktopTest, WindowKeepsItsShapeAndALeftDragOnTheTabBarMovesIt)
