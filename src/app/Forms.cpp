@@ -3,6 +3,8 @@
 #include "app/MainUnit.h"
 #include "device/FORM_Loading.h"
 #include "dialogs/FORM_DefaultSettings.h"
+#include "dialogs/FORM_Delay.h"
+#include "dialogs/FORM_KeyStroke.h"
 #include "dialogs/FORM_MessageConfirm.h"
 #include "dialogs/FORM_NoMouse.h"
 #include "dialogs/FORM_Programming.h"
@@ -14,6 +16,8 @@ void CreateForms()
     SetMainWindowForDialogs(MainForm);
     MessageConfirm = new TMessageConfirm;
     ProgrammingForm = new TProgrammingForm;
+    KeyStrokeForm = new TKeyStrokeForm;
+    DelayForm = new TDelayForm;
     NoMouseForm = new TNoMouseForm;
     LoadingForm = new TLoadingForm;
     DefaultSettingsForm = new TDefaultSettingsForm;
@@ -35,6 +39,8 @@ void DestroyForms()
     destroy(DefaultSettingsForm);
     destroy(LoadingForm);
     destroy(NoMouseForm);
+    destroy(DelayForm);
+    destroy(KeyStrokeForm);
     destroy(ProgrammingForm);
     destroy(MessageConfirm);
     destroy(MainForm);
