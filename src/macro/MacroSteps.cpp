@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "macro/MacroGrid.h"
+#include "profile/Mousekeyboardtable.h"
 #include "settings/Errors.h"
 #include "settings/Stringprocessunit.h"
 
@@ -174,6 +175,13 @@ void TMacroSteps::FinishRecording()
         --stepCount;
         selectedRow = std::min(selectedRow, rowCount() - 1);
     }
+}
+
+QString KeyStepObject(int code)
+{
+    if (code >= KeyCodes::VirtualLeftCtrl && code <= KeyCodes::VirtualRightWindows)
+        code = code - KeyCodes::VirtualLeftCtrl + KeyCodes::LeftCtrl;
+    return KeyName(code) + QStringLiteral(" Key");
 }
 
 QString MeasuredDelay(const QString& cycleText, int ticks)

@@ -76,6 +76,11 @@ private:
     void renumber(int from);
 };
 
+// The object of a key step: the key's name and " Key". The modifier codes
+// of the virtual-key conversion (264..271) become the modifiers' own key
+// codes (224..231), which the mouse can press.
+QString KeyStepObject(int code);
+
 // The delay of a timed step: the cycle's number times `ticks`, in the
 // cycle's unit ("sec" capped at kMaxRecordedSeconds). Throws ConversionError
 // on a cycle text that holds no number.

@@ -570,11 +570,7 @@ void TMainImageFormMacro::ChooseRow(List index, int row)
             KeyStrokeForm->exec();
             if (!KeyStrokeForm->keyCaptured)
                 return;
-            int code = KeyStrokeForm->keyCode;
-            // A modifier as the recording writes it: its own key code.
-            if (code >= KeyCodes::VirtualLeftCtrl && code <= KeyCodes::VirtualRightWindows)
-                code = code - KeyCodes::VirtualLeftCtrl + KeyCodes::LeftCtrl;
-            const QString object = KeyName(code) + QStringLiteral(" Key");
+            const QString object = KeyStepObject(KeyStrokeForm->keyCode);
             labels_[InsertList]->setText(object);
             insertStep(object, QStringLiteral("KeyDown"), labels_[CycleList]->text());
             insertStep(object, QStringLiteral("KeyUp"), labels_[CycleList]->text());
@@ -666,10 +662,7 @@ void TMainImageFormMacro::editKeyCell(int row)
     KeyStrokeForm->exec();
     if (!KeyStrokeForm->keyCaptured)
         return;
-    int code = KeyStrokeForm->keyCode;
-    if (code >= KeyCodes::VirtualLeftCtrl && code <= KeyCodes::VirtualRightWindows)
-        code = code - KeyCodes::VirtualLeftCtrl + KeyCodes::LeftCtrl;
-    const QString object = KeyName(code) + QStringLiteral(" Key");
+    const QString object = KeyStepObject(KeyStrokeForm->keyCode);
     // The press and its release change together.
     for (SMacroStep& step : steps_.rows)
         if (step.object == old.object && step.group == old.group &&

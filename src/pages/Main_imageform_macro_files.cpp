@@ -207,6 +207,7 @@ void TMainImageFormMacro::bt_LoadClick()
     if (p == app.profileContent.currentProfile && MainForm)
         MainForm->buttonPage()->LoadFromProfile();
     PostWindowMessage(form_, UM_ApplyMacroPage);
-    SignalApply(app.devicePath, 1);
+    if (!app.devicePath.isEmpty())
+        SignalApply(app.devicePath, 1);
     setScrollPosition();
 }

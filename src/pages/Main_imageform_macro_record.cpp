@@ -38,7 +38,8 @@ void TMainImageFormMacro::bt_RecordClick()
         tm_Delay->stop();
         return;
     }
-    SignalRecording(App().devicePath, 0);
+    if (!App().devicePath.isEmpty())
+        SignalRecording(App().devicePath, 0);
 }
 
 void TMainImageFormMacro::bt_StopMouseDown()
@@ -54,7 +55,8 @@ void TMainImageFormMacro::bt_StopMouseDown()
     showSteps();
     setScrollPosition();
     tm_Delay->stop();
-    SignalRecording(App().devicePath, 1);
+    if (!App().devicePath.isEmpty())
+        SignalRecording(App().devicePath, 1);
 }
 
 void TMainImageFormMacro::recordedEvent(const SRecordedEvent& event)
@@ -102,9 +104,7 @@ void TMainImageFormMacro::recordedEvent(const SRecordedEvent& event)
 
 void TMainImageFormMacro::AppendRecordedKey(const QString& action, int code)
 {
-    if (code >= KeyCodes::VirtualLeftCtrl && code <= KeyCodes::VirtualRightWindows)
-        code = code - KeyCodes::VirtualLeftCtrl + KeyCodes::LeftCtrl;
-    AppendRecordedStep(KeyName(code) + QStringLiteral(" Key"), action);
+    AppendRecordedStep(KeyStepObject(code), action);
 }
 
 void TMainImageFormMacro::AppendRecordedStep(const QString& object, const QString& action)

@@ -3,20 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "macro/MacroGrid.h"
+#include "macro/MacroPrinters.h"
 #include "settings/Errors.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
-inline void PrintTo(const SMacroStep& s, std::ostream* out)
-{
-    *out << '{' << s.no.toStdString() << '|' << s.object.toStdString() << '|' << s.action.toStdString() << '|'
-         << s.delay.toStdString() << '|' << s.group.toStdString() << '}';
-}
 
 namespace {
 

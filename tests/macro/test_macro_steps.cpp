@@ -151,6 +151,13 @@ TEST(RecordedSteps, MeasuredDelayText)
     EXPECT_THROW(CycleIntervalMs(QStringLiteral("x ms")), ConversionError);
 }
 
+TEST(RecordedSteps, ModifiersBecomeTheirOwnKeys)
+{
+    EXPECT_EQ(KeyStepObject(264), QStringLiteral("<LCtrl> Key"));
+    EXPECT_EQ(KeyStepObject(271), KeyStepObject(231));
+    EXPECT_EQ(KeyStepObject(4), QStringLiteral("A Key"));
+}
+
 struct StopCase {
     const char* name;
     std::vector<std::pair<const char*, const char*>> recorded;  // object, action
