@@ -177,6 +177,19 @@ void TMacroSteps::FinishRecording()
     }
 }
 
+void TMacroSteps::Truncate(int count)
+{
+    if (count <= 0) {
+        Clear();
+        return;
+    }
+    while (rowCount() > count) {
+        rows.removeLast();
+        --stepCount;
+    }
+    selectedRow = std::min(selectedRow, rowCount() - 1);
+}
+
 QString KeyStepObject(int code)
 {
     if (code >= KeyCodes::VirtualLeftCtrl && code <= KeyCodes::VirtualRightWindows)

@@ -71,6 +71,9 @@ public:
     // after a release (the press on Stop itself) is dropped.
     void FinishRecording();
 
+    // Keeps the first `count` rows (at least the empty row).
+    void Truncate(int count);
+
 private:
     void removeRow(int r);
     void renumber(int from);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -182,6 +183,13 @@ protected:
         const QVariant combo = watched->property("korvoMacroCombo");
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
+            if (watched->property("korvoMacroStop").toBool()) {
+                const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+                page_.bt_StopMouseDown(button == Qt::RightButton    ? MouseButton::Right
+                                       : button == Qt::MiddleButton ? MouseButton::Middle
+                                                                    : MouseButton::Left);
+                return false;
+            }
             if (list.isValid()) {
                 const int y = int(static_cast<QMouseEvent*>(event)->position().y());
                 page_.ChooseRow(List(list.toInt()), y / kRowHeight);
@@ -313,7 +321,8 @@ void TMainImageFormMacro::Build()
         if (name == QLatin1String("bt_Stop")) {
             bt_Stop = button;
             // On the press: the press itself is the last recorded event.
-            QObject::connect(button, &QPushButton::pressed, button, [this] { bt_StopMouseDown(); });
+            button->setProperty("korvoMacroStop", true);
+            button->installEventFilter(events_.get());
         } else {
             QObject::connect(button, &QPushButton::clicked, button, [this, handler] { (this->*handler)(); });
         }
@@ -326,7 +335,12 @@ void TMainImageFormMacro::Build()
 
     tm_Delay = new QTimer(form_);
     tm_Delay->setObjectName(QStringLiteral("tm_Delay"));
-    QObject::connect(tm_Delay, &QTimer::timeout, tm_Delay, [this] { ++tickCount; });
+    QObject::connect(tm_Delay, &QTimer::timeout, tm_Delay, [this] { updateTicks(); });
+    if (!clock) {
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        clock = [started] { return started->elapsed(); };
+    }
 
     const QString why = recorder().Unavailable();
     bt_Record->setEnabled(why.isEmpty());

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "macro/MacroSteps.h"
@@ -61,7 +62,8 @@ public:
     void bt_LoadClick();
     void bt_SaveClick();
     void bt_RecordClick();
-    void bt_StopMouseDown();
+    // `button`: the button that pressed Stop.
+    void bt_StopMouseDown(int button = 1);
     void bt_DeleteRowClick();
     void bt_MoveUpClick();
     void bt_MoveDownClick();
@@ -80,6 +82,9 @@ public:
     int selectedButton = 0;
     int executionMode = 1;
     int tickCount = 1;
+    // Milliseconds of a steady clock; timed recording counts its ticks from
+    // it, so that a busy event loop cannot lose any.
+    std::function<qint64()> clock;
     std::array<bool, 256> keyDownTable{};
 
 protected:
@@ -94,6 +99,9 @@ private:
     void showSteps();
     void setScrollPosition();
     void recordedEvent(const SRecordedEvent& event);
+    void recordEvent(const SRecordedEvent& event);
+    void updateTicks();
+    void dropEventsAfterStop(int button);
     void openSubmenu(List submenu);
     void editSteps(bool (TMacroSteps::*edit)());
     void insertStep(const QString& object, const QString& action, const QString& delayText);
@@ -127,4 +135,7 @@ private:
     TMacroSteps steps_;
     std::unique_ptr<TMacroRecorder> recorder_;
     bool showingSteps_ = false;
+    int tickInterval_ = 12;
+    int rowsBeforeRecording_ = 0;
+    qint64 lastEventAt_ = 0;
 };

@@ -1,8 +1,11 @@
 // The Macro page's recording: Record and Stop, and the events of the
 // keyboard and mouse that become steps.
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "app/App.h"
 #include "device/Io_tarvox.h"
@@ -28,9 +31,12 @@ void TMainImageFormMacro::bt_RecordClick()
         }
     }
     steps_.nextGroup = steps_.NewGroup();
+    rowsBeforeRecording_ = steps_.IsEmpty() ? 0 : steps_.rowCount();
     recording = 1;
     if (withTimeChecked_) {
         tickCount = 1;
+        tickInterval_ = interval;
+        lastEventAt_ = clock();
         tm_Delay->start(interval);
     }
     if (!recorder().Start([this](const SRecordedEvent& event) { recordedEvent(event); })) {
@@ -38,11 +44,13 @@ void TMainImageFormMacro::bt_RecordClick()
         tm_Delay->stop();
         return;
     }
+    // Shown pushed in: a second Record does nothing until Stop.
+    bt_Record->setEnabled(false);
     if (!App().devicePath.isEmpty())
         SignalRecording(App().devicePath, 0);
 }
 
-void TMainImageFormMacro::bt_StopMouseDown()
+void TMainImageFormMacro::bt_StopMouseDown(int button)
 {
     if (recording == 0)
         return;
@@ -51,10 +59,12 @@ void TMainImageFormMacro::bt_StopMouseDown()
     recorder().Flush();
     recording = 0;
     recorder().Stop();
+    dropEventsAfterStop(button);
     steps_.FinishRecording();
     showSteps();
     setScrollPosition();
     tm_Delay->stop();
+    bt_Record->setEnabled(recorder().Unavailable().isEmpty());
     if (!App().devicePath.isEmpty())
         SignalRecording(App().devicePath, 1);
 }
@@ -63,6 +73,28 @@ void TMainImageFormMacro::recordedEvent(const SRecordedEvent& event)
 {
     if (recording != 1)
         return;
+    recordEvent(event);
+}
+
+void TMainImageFormMacro::dropEventsAfterStop(int button)
+{
+    // The recorder and the button learn of the press on Stop on two roads:
+    // after the flush the press is recorded, but what came after it (its
+    // release) may be too. The press is the last press of that button.
+    const char* object = button == MouseButton::Right    ? "Right Key"
+                         : button == MouseButton::Middle ? "Middle Key"
+                                                         : "Left Key";
+    for (int i = steps_.rowCount() - 1; i >= rowsBeforeRecording_ && !steps_.IsEmpty(); --i) {
+        const SMacroStep& row = steps_.rows[i];
+        if (row.object == QLatin1String(object) && row.action == QLatin1String("MouseDown")) {
+            steps_.Truncate(i + 1);
+            return;
+        }
+    }
+}
+
+void TMainImageFormMacro::recordEvent(const SRecordedEvent& event)
+{
     switch (event.kind) {
     case SRecordedEvent::KeyDown:
     case SRecordedEvent::KeyUp: {
@@ -112,6 +144,7 @@ void TMainImageFormMacro::AppendRecordedStep(const QString& object, const QStrin
     const QString cycle = labels_[CycleList] ? labels_[CycleList]->text() : QStringLiteral("12 ms");
     QString measured;
     if (withTimeChecked_) {
+        updateTicks();
         try {
             measured = MeasuredDelay(cycle, tickCount);
         } catch (const ConversionError&) {
@@ -119,8 +152,17 @@ void TMainImageFormMacro::AppendRecordedStep(const QString& object, const QStrin
         }
     }
     steps_.AppendRecordedStep(object, action, cycle, withTimeChecked_, measured);
-    if (withTimeChecked_)
+    if (withTimeChecked_) {
         tickCount = 1;
+        lastEventAt_ = clock();
+    }
     showSteps();
     setScrollPosition();
+}
+
+void TMainImageFormMacro::updateTicks()
+{
+    // One more than the whole cycles since the last event, as a tick timer
+    // that never falls behind would count them.
+    tickCount = int(1 + (clock() - lastEventAt_) / std::max(1, tickInterval_));
 }

@@ -37,7 +37,7 @@ public:
     // desktop cannot be watched.
     virtual bool Start(Sink sink) = 0;
     // Hands over at once every event that happened before this call (the
-    // press on a Stop button arrives before the button reacts).
+    // press on a Stop button reaches the recorder before the button reacts).
     virtual void Flush() = 0;
     // Stops; safe to call at any time.
     virtual void Stop() = 0;

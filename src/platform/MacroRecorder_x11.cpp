@@ -108,11 +108,23 @@ public:
     }
 
 private:
+    // Hands the queued events over.
     void drain()
     {
         while (running_ && XPending(display_)) {
             XEvent event;
             XNextEvent(display_, &event);
+            // The middle button comes through the grab that withholds it
+            // from other programs: the server reports its release only to
+            // the grab, not as a raw event.
+            if ((event.type == ButtonPress || event.type == ButtonRelease) && event.xbutton.button == Button2) {
+                SRecordedEvent middle;
+                middle.kind = event.type == ButtonPress ? SRecordedEvent::ButtonDown : SRecordedEvent::ButtonUp;
+                middle.button = MouseButton::Middle;
+                if (sink_)
+                    sink_(middle);
+                continue;
+            }
             if (event.type != GenericEvent || event.xcookie.extension != opcode_ ||
                 !XGetEventData(display_, &event.xcookie))
                 continue;
@@ -150,7 +162,7 @@ private:
                 recorded.kind = raw.detail == 4 ? SRecordedEvent::WheelUp : SRecordedEvent::WheelDown;
                 return true;
             case 1: recorded.button = MouseButton::Left; break;
-            case 2: recorded.button = MouseButton::Middle; break;
+            case 2: return false;  // taken from the grab (drain)
             case 3: recorded.button = MouseButton::Right; break;
             case 8: recorded.button = MouseButton::Back; break;
             case 9: recorded.button = MouseButton::Forward; break;

@@ -265,6 +265,7 @@ TEST_F(MacroPage, RecordingTakesKeysAndButtonsAndDropsTheStopPress)
     page->bt_RecordClick();
     ASSERT_EQ(page->recording, 1);
     ASSERT_TRUE(recorder->running);
+    EXPECT_FALSE(find<QPushButton>("bt_Record")->isEnabled());
     find<QCheckBox>("ck_WithTime")->click();  // refused while recording
     EXPECT_FALSE(find<QCheckBox>("ck_WithTime")->isChecked());
     page->ToggleList(Page::ProfileList);  // refused while recording
@@ -276,24 +277,42 @@ TEST_F(MacroPage, RecordingTakesKeysAndButtonsAndDropsTheStopPress)
     emitKey(SRecordedEvent::KeyUp, 162);
     emitButton(SRecordedEvent::ButtonDown, MouseButton::Middle);
     emitButton(SRecordedEvent::ButtonUp, MouseButton::Middle);
-    emitButton(SRecordedEvent::ButtonDown, MouseButton::Left);  // the press on Stop
-    page->bt_StopMouseDown();
+    // The press on Stop, and its release, which the recorder may see
+    // before the button sees the press.
+    emitButton(SRecordedEvent::ButtonDown, MouseButton::Left);
+    emitButton(SRecordedEvent::ButtonUp, MouseButton::Left);
+    page->bt_StopMouseDown(MouseButton::Left);
     EXPECT_EQ(page->recording, 0);
     EXPECT_FALSE(recorder->running);
     EXPECT_EQ(recorder->flushes, 1);
+    EXPECT_TRUE(find<QPushButton>("bt_Record")->isEnabled());
     EXPECT_EQ(column(1).mid(4), QStringList({"B Key", "B Key", "<LCtrl> Key", "<LCtrl> Key", "Middle Key",
                                              "Middle Key"}));
     EXPECT_EQ(column(4).mid(4), QStringList({"3", "3", "4", "4", "5", "5"}));
     EXPECT_EQ(column(3).mid(4), QStringList(6, QStringLiteral("96 ms")));
 }
 
-TEST_F(MacroPage, TimedRecordingFillsTheDelayBeforeEachEvent)
+TEST_F(MacroPage, StopWithTheRightButtonKeepsItsPress)
 {
     page->bt_RecordClick();
-    page->tickCount = 9;  // nine ticks of 12 ms since Record
+    emitKey(SRecordedEvent::KeyDown, 'D');
+    emitKey(SRecordedEvent::KeyUp, 'D');
+    emitButton(SRecordedEvent::ButtonDown, MouseButton::Right);
+    emitButton(SRecordedEvent::ButtonUp, MouseButton::Right);  // after the press on Stop
+    page->bt_StopMouseDown(MouseButton::Right);
+    EXPECT_EQ(column(1).mid(4), QStringList({"D Key", "D Key", "Right Key"}));
+    EXPECT_EQ(column(2).last(), QStringLiteral("MouseDown"));
+}
+
+TEST_F(MacroPage, TimedRecordingFillsTheDelayBeforeEachEvent)
+{
+    qint64 now = 1000;
+    page->clock = [&now] { return now; };
+    page->bt_RecordClick();
+    now += 100;  // eight whole cycles of 12 ms since Record
     emitKey(SRecordedEvent::KeyDown, 'C');
     EXPECT_EQ(column(3)[3], QStringLiteral("108 ms"));  // the last loaded step
-    page->tickCount = 2;
+    now += 23;
     emitKey(SRecordedEvent::KeyUp, 'C');
     emitButton(SRecordedEvent::ButtonDown, MouseButton::Left);
     page->bt_StopMouseDown();
