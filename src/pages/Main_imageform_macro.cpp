@@ -1,36 +1,22 @@
 #include "pages/Main_imageform_macro.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "app/App.h"
-#include "app/MainMessages.h"
-#include "app/MainUnit.h"
-#include "device/Io_tarvox.h"
-#include "device/MacroImage.h"
 #include "dialogs/FORM_Delay.h"
 #include "dialogs/FORM_KeyStroke.h"
-#include "dialogs/FORM_MessageConfirm.h"
-#include "macro/Db_profilemacrocontent.h"
 #include "macro/MacroGrid.h"
-#include "pages/Main_imageform_main.h"
 #include "platform/MacroRecorder.h"
-#include "platform/WindowMessage.h"
 #include "profile/Mousekeyboardtable.h"
-#include "profile/Profileencode.h"
 #include "settings/Errors.h"
-#include "settings/Fileexecuate.h"
 #include "settings/Stringprocessunit.h"
 #include "skin/Picturestrip.h"
 #include "skin/Placecontrol.h"

@@ -245,7 +245,6 @@ TEST_F(MacroPage, InsertDeleteMoveAndSaveGiveTheExpectedScript)
 
 TEST_F(MacroPage, MalformedDelayTypedIntoTheGridIsRefusedAndNothingIsSaved)
 {
-    const QString before = savedScript(QStringLiteral("Jump.mac"));
     QString message;
     expectMessage(&message);
     find<QTableWidget>("advsg_Macro")->item(0, 3)->setText(QStringLiteral("twelve ms"));
@@ -254,7 +253,16 @@ TEST_F(MacroPage, MalformedDelayTypedIntoTheGridIsRefusedAndNothingIsSaved)
     find<QTableWidget>("advsg_Macro")->item(0, 3)->setText(QStringLiteral("40 ms"));
     page->bt_SaveClick();
     EXPECT_TRUE(savedScript(QStringLiteral("Jump.mac")).startsWith(script("KeyDown 4 1 1\nDelay 40\n")));
-    Q_UNUSED(before);
+}
+
+TEST_F(MacroPage, KeyEditedInPlaceChangesThePressAndItsRelease)
+{
+    whenModal([](QWidget*) {
+        QTest::keyClick(KeyStrokeForm->ed_InputKey1, Qt::Key_Z);
+        KeyStrokeForm->bt_Close->click();
+    });
+    emit find<QTableWidget>("advsg_Macro")->cellDoubleClicked(1, 1);
+    EXPECT_EQ(column(1), QStringList({"Z Key", "Z Key", "Left Key", "Left Key"}));
 }
 
 TEST_F(MacroPage, RecordingTakesKeysAndButtonsAndDropsTheStopPress)
