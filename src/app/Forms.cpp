@@ -1,5 +1,7 @@
 #include "app/Forms.h"
 
+#include <QApplication>
+
 #include "app/MainUnit.h"
 #include "device/FORM_Loading.h"
 #include "dialogs/FORM_DefaultSettings.h"
@@ -10,8 +12,28 @@
 #include "dialogs/FORM_Programming.h"
 #include "dialogs/NoticeDialog.h"
 
+namespace {
+
+// The few message boxes the program shows take the dark look of its pictures.
+constexpr char kMessageBoxStyle[] =
+    "QMessageBox { background: #1d1d1f; }"
+    "QMessageBox QLabel { color: #f0f0f0; font-size: 13px; }"
+    "QMessageBox QPushButton { background: #3b1d42; color: white; border: 1px solid #7a3a82;"
+    " border-radius: 3px; padding: 4px 18px; min-width: 60px; }"
+    "QMessageBox QPushButton:hover, QMessageBox QPushButton:focus { background: #7a3a82; }";
+
+template <typename Form>
+void destroy(Form*& form)
+{
+    delete form;
+    form = nullptr;
+}
+
+}  // namespace
+
 void CreateForms()
 {
+    qApp->setStyleSheet(QLatin1String(kMessageBoxStyle));
     MainForm = new TMainForm;
     SetMainWindowForDialogs(MainForm);
     MessageConfirm = new TMessageConfirm;
@@ -22,17 +44,6 @@ void CreateForms()
     LoadingForm = new TLoadingForm;
     DefaultSettingsForm = new TDefaultSettingsForm;
 }
-
-namespace {
-
-template <typename Form>
-void destroy(Form*& form)
-{
-    delete form;
-    form = nullptr;
-}
-
-}  // namespace
 
 void DestroyForms()
 {
