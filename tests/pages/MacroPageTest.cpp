@@ -243,6 +243,97 @@ TEST_F(MacroPage, InsertDeleteMoveAndSaveGiveTheExpectedScript)
     }
 }
 
+// Edits made through the page, one per word: "select N", "delay N",
+// "key A|F5|Ctrl", "mouse R", "basic R", "commands R", "cycle R", "delete",
+// "up", "down"; then Save. The macro starts as Jump.mac (A pressed and
+// released, a left click).
+struct EditCase {
+    const char* name;
+    const char* edits;
+    const char* script;
+};
+
+class MacroEdits : public MacroPage, public ::testing::WithParamInterface<EditCase> {
+protected:
+    void run(const QString& edit)
+    {
+        const QStringList words = edit.split(QLatin1Char(' '));
+        const QString op = words[0];
+        const int n = words.size() > 1 ? words[1].toInt() : 0;
+        if (op == QLatin1String("select")) {
+            selectStep(n);
+        } else if (op == QLatin1String("delay")) {
+            whenModal([n](QWidget*) {
+                QTest::keyClicks(DelayForm->ed_InputKey1, QString::number(n));
+                DelayForm->bt_Close->click();
+            });
+            page->ChooseRow(Page::InsertList, 0);
+        } else if (op == QLatin1String("key")) {
+            const QString name = words[1];
+            const Qt::Key key = name == QLatin1String("F5")     ? Qt::Key_F5
+                                : name == QLatin1String("Ctrl") ? Qt::Key_Control
+                                                                : Qt::Key(Qt::Key_A + name[0].unicode() - 'A');
+            whenModal([key](QWidget*) {
+                QTest::keyClick(KeyStrokeForm->ed_InputKey1, key);
+                KeyStrokeForm->bt_Close->click();
+            });
+            page->ChooseRow(Page::InsertList, 1);
+        } else if (op == QLatin1String("mouse")) {
+            page->ChooseRow(Page::MouseList, n);
+        } else if (op == QLatin1String("basic")) {
+            page->ChooseRow(Page::BasicList, n);
+        } else if (op == QLatin1String("commands")) {
+            page->ChooseRow(Page::CommandsList, n);
+        } else if (op == QLatin1String("cycle")) {
+            page->ChooseRow(Page::CycleList, n);
+        } else if (op == QLatin1String("delete")) {
+            page->bt_DeleteRowClick();
+        } else if (op == QLatin1String("up")) {
+            page->bt_MoveUpClick();
+        } else if (op == QLatin1String("down")) {
+            page->bt_MoveDownClick();
+        } else {
+            FAIL() << "unknown edit " << edit.toStdString();
+        }
+    }
+};
+
+TEST_P(MacroEdits, SavedScriptAndItsGrid)
+{
+    for (const QString& edit : QString::fromUtf8(GetParam().edits).split(QStringLiteral(", ")))
+        run(edit);
+    page->bt_SaveClick();
+    const QString expected = script(GetParam().script);
+    EXPECT_EQ(savedScript(QStringLiteral("Jump.mac")), expected);
+    // The saved script read back gives the grid the page showed.
+    const TMacroSteps again = ScriptToGrid(expected.split(QStringLiteral("\r\n")), [](const QString& t) { return t; });
+    for (int c = 0; c < 5; ++c) {
+        QStringList cells;
+        for (const SMacroStep& row : again.rows)
+            cells.append(QStringList{row.no, row.object, row.action, row.delay, row.group}[c]);
+        EXPECT_EQ(cells, column(c)) << "column " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MacroEdits,
+    ::testing::Values(
+        EditCase{"DelayBeforeTheClick", "select 2, delay 250",
+                 "KeyDown 4 1 1\nDelay 12\nKeyUp 4 1 1\nDelay 12\nSetDelay 256 3 1\nDelay 250\n"
+                 "LeftDown 2 1\nDelayS 0.5\nLeftUp 2 1\nDelay 96"},
+        EditCase{"KeystrokeAtTheTopWithTheHalfSecondCycle", "cycle 11, select 0, key F5",
+                 "KeyDown 62 3 1\nDelay 500\nKeyUp 62 3 1\nDelay 500\nKeyDown 4 1 1\nDelay 12\nKeyUp 4 1 1\nDelay 12\n"
+                 "LeftDown 2 1\nDelayS 0.5\nLeftUp 2 1\nDelay 96"},
+        EditCase{"ModifierKeystrokeIsTheModifiersOwnKey", "select 0, key Ctrl",
+                 "KeyDown 224 3 1\nDelay 12\nKeyUp 224 3 1\nDelay 12\nKeyDown 4 1 1\nDelay 12\nKeyUp 4 1 1\nDelay 12\n"
+                 "LeftDown 2 1\nDelayS 0.5\nLeftUp 2 1\nDelay 96"},
+        EditCase{"DeleteThePairMoveTheClickApart", "select 1, delete, select 0, down, mouse 3",
+                 "LeftUp 1 1\nDelay 96\nMouseClick 105 2 1\nDelay 12\nLeftDown 1 1\nDelayS 0.5"},
+        EditCase{"CommandsAndPaste", "select 0, commands 4, basic 2, select 5, up, up",
+                 "ComplexKey 122 3 1\nDelay 12\nComplexKey 111 4 1\nDelay 12\nKeyDown 4 1 1\nDelay 12\n"
+                 "LeftUp 2 1\nDelay 96\nKeyUp 4 1 1\nDelay 12\nLeftDown 2 1\nDelayS 0.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MacroPage, MalformedDelayTypedIntoTheGridIsRefusedAndNothingIsSaved)
 {
     QString message;
