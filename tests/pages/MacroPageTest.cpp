@@ -123,6 +123,18 @@ protected:
         return cells;
     }
 
+    // `saved` read back gives the grid the page shows.
+    void expectGridReadsBackFrom(const QString& saved) const
+    {
+        const TMacroSteps again = ScriptToGrid(saved.split(QStringLiteral("\r\n")), [](const QString& t) { return t; });
+        for (int c = 0; c < 5; ++c) {
+            QStringList cells;
+            for (const SMacroStep& row : again.rows)
+                cells.append(QStringList{row.no, row.object, row.action, row.delay, row.group}[c]);
+            EXPECT_EQ(cells, column(c)) << "column " << c;
+        }
+    }
+
     void selectStep(int row)
     {
         auto* grid = find<QTableWidget>("advsg_Macro");
@@ -233,14 +245,7 @@ TEST_F(MacroPage, InsertDeleteMoveAndSaveGiveTheExpectedScript)
     TdbProfileMacroContent content;
     content.LoadMacro(macroPath(QStringLiteral("Jump.mac")));
     EXPECT_EQ(content.macro.RepeatType, 3);
-    // Read back, the script gives the same grid.
-    const TMacroSteps again = ScriptToGrid(expected.split(QStringLiteral("\r\n")), [](const QString& t) { return t; });
-    for (int c = 0; c < 5; ++c) {
-        QStringList cells;
-        for (const SMacroStep& row : again.rows)
-            cells.append(QStringList{row.no, row.object, row.action, row.delay, row.group}[c]);
-        EXPECT_EQ(cells, column(c)) << "column " << c;
-    }
+    expectGridReadsBackFrom(expected);
 }
 
 // Edits made through the page, one per word: "select N", "delay N",
@@ -305,14 +310,7 @@ TEST_P(MacroEdits, SavedScriptAndItsGrid)
     page->bt_SaveClick();
     const QString expected = script(GetParam().script);
     EXPECT_EQ(savedScript(QStringLiteral("Jump.mac")), expected);
-    // The saved script read back gives the grid the page showed.
-    const TMacroSteps again = ScriptToGrid(expected.split(QStringLiteral("\r\n")), [](const QString& t) { return t; });
-    for (int c = 0; c < 5; ++c) {
-        QStringList cells;
-        for (const SMacroStep& row : again.rows)
-            cells.append(QStringList{row.no, row.object, row.action, row.delay, row.group}[c]);
-        EXPECT_EQ(cells, column(c)) << "column " << c;
-    }
+    expectGridReadsBackFrom(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
