@@ -6,6 +6,8 @@
 #include "device/FORM_Loading.h"
 #include "dialogs/FORM_DefaultSettings.h"
 #include "dialogs/FORM_KeyboardInput.h"
+#include "dialogs/FORM_Delay.h"
+#include "dialogs/FORM_KeyStroke.h"
 #include "dialogs/FORM_MessageConfirm.h"
 #include "dialogs/FORM_NoMouse.h"
 #include "dialogs/FORM_Programming.h"
@@ -41,6 +43,8 @@ void CreateForms()
     MessageConfirm = new TMessageConfirm;
     ProgrammingForm = new TProgrammingForm;
     RepidKeyboardForm = new TRepidKeyboardForm;
+    KeyStrokeForm = new TKeyStrokeForm;
+    DelayForm = new TDelayForm;
     RepidMouseForm = new TRepidMouseForm;
     NoMouseForm = new TNoMouseForm;
     LoadingForm = new TLoadingForm;
@@ -53,6 +57,8 @@ void DestroyForms()
     destroy(LoadingForm);
     destroy(NoMouseForm);
     destroy(RepidMouseForm);
+    destroy(DelayForm);
+    destroy(KeyStrokeForm);
     destroy(RepidKeyboardForm);
     destroy(ProgrammingForm);
     destroy(MessageConfirm);
