@@ -6,6 +6,7 @@
 #include "dialogs/FORM_MessageConfirm.h"
 #include "dialogs/FORM_NoMouse.h"
 #include "dialogs/FORM_Programming.h"
+#include "dialogs/FORM_Version.h"
 #include "dialogs/NoticeDialog.h"
 
 void CreateForms()
@@ -15,6 +16,7 @@ void CreateForms()
     MessageConfirm = new TMessageConfirm;
     ProgrammingForm = new TProgrammingForm;
     NoMouseForm = new TNoMouseForm;
+    VersionForm = new TVersionForm;
     LoadingForm = new TLoadingForm;
     DefaultSettingsForm = new TDefaultSettingsForm;
 }
@@ -34,6 +36,7 @@ void DestroyForms()
 {
     destroy(DefaultSettingsForm);
     destroy(LoadingForm);
+    destroy(VersionForm);
     destroy(NoMouseForm);
     destroy(ProgrammingForm);
     destroy(MessageConfirm);
