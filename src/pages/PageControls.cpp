@@ -1,7 +1,9 @@
 #include "pages/PageControls.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "app/App.h"
 #include "pages/PageBase.h"
@@ -29,4 +31,52 @@ QWidget* BuildPageControl(QWidget* form, const PageControlRow& row, std::vector<
     skin->SetSkin(QLatin1String(row.picture), App().language);
     skins.push_back(std::move(skin));
     return button;
+}
+
+namespace {
+
+constexpr int kGridRowHeight = 22;
+
+}  // namespace
+
+QTableWidget* BuildNameGrid(QWidget* form, const QString& place, int columnWidth, int rows, const QColor& selection)
+{
+    auto* grid = new QTableWidget(rows, 1, form);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+    grid->setColumnWidth(0, columnWidth);
+    grid->setShowGrid(false);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setStyleSheet(QStringLiteral("QTableWidget { background: black; color: white; border: none;"
+                                       " font-family: Arial, 'Liberation Sans'; font-size: 15px; }"
+                                       " QTableWidget::item:selected { background: %1; color: white; }")
+                            .arg(selection.name()));
+    PlaceControl(grid, place);
+    for (int r = 0; r < rows; ++r)
+        grid->setItem(r, 0, new QTableWidgetItem);
+    grid->setCurrentCell(0, 0);
+    return grid;
+}
+
+void FillNameGrid(QTableWidget* grid, const QStringList& texts)
+{
+    const int selected = grid->currentRow();
+    const int rows = std::max<int>(1, int(texts.size()));
+    grid->setRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        grid->setItem(r, 0, new QTableWidgetItem(r < texts.size() ? texts[r] : QString()));
+    grid->setCurrentCell(std::clamp(selected, 0, rows - 1), 0);
+}
+
+QString SelectedGridText(const QTableWidget* grid)
+{
+    const QTableWidgetItem* item = grid->currentItem();
+    return item ? item->text() : QString();
 }

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+class QColor;
+class QTableWidget;
 class QWidget;
 class TskinButton;
 
@@ -28,3 +30,15 @@ struct PageControlRow {
 // Builds the control of `row` as a child of `form`; a button's skin goes to
 // `skins`.
 QWidget* BuildPageControl(QWidget* form, const PageControlRow& row, std::vector<std::unique_ptr<TskinButton>>& skins);
+
+// A one-column list of file or profile names as the pages show them: white
+// Arial on black, no lines, headers or scroll bars, whole rows selected in
+// `selection`; placed by `place`, `rows` empty rows to start with.
+QTableWidget* BuildNameGrid(QWidget* form, const QString& place, int columnWidth, int rows, const QColor& selection);
+
+// Fills the grid with one row per text (one empty row for none), keeping the
+// selected row where it still exists.
+void FillNameGrid(QTableWidget* grid, const QStringList& texts);
+
+// The text of the grid's selected row; empty for none.
+QString SelectedGridText(const QTableWidget* grid);

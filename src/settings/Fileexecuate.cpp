@@ -1,6 +1,9 @@
 #include "settings/Fileexecuate.h"
 
 #include <QDir>
+#include <QFile>
+
+#include "settings/TextFile.h"
 
 int ListFiles(const QString& folder, const QString& extension, QStringList& list)
 {
@@ -21,4 +24,15 @@ int ListFiles(const QString& folder, const QString& extension, QStringList& list
         ++count;
     }
     return count;
+}
+
+bool CopyFileReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    return WriteFileAtomic(target, bytes);
 }
