@@ -20,6 +20,7 @@
 #include "device/Io_hid.h"
 #include "device/Io_tarvox.h"
 #include "device/MacroDataLocation.h"
+#include "device/MacroDump.h"
 #include "device/MacroImage.h"
 #include "dialogs/FORM_DefaultSettings.h"
 #include "dialogs/FORM_NoMouse.h"
@@ -464,6 +465,10 @@ void TMainForm::ProgramMouse()
     ProgrammingForm->exec();
     ProgrammingForm->Finish();
     programmingHook_->End();
+    // The dump stands for the mouse's memory: after a write, that is the
+    // image just written, so that macros taken back from it are current.
+    if (lastWriteSucceeded_)
+        WriteDumpFile(DumpFilePath(), image);
 
     const int current = app.profileContent.currentProfile;
     if (current >= 0 && current < kProfileCount)

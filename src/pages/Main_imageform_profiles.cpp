@@ -121,16 +121,7 @@ void TMainImageFormProfiles::ShowPage()
 
 void TMainImageFormProfiles::refreshFileList()
 {
-    QStringList files;
-    ListFiles(App().profileDir, QStringLiteral(".pof"), files);
-    FillNameGrid(advsg_ProfileFileList, files);
-}
-
-void TMainImageFormProfiles::selectFile(const QString& fileName)
-{
-    const auto found = advsg_ProfileFileList->findItems(fileName, Qt::MatchExactly);
-    if (!found.isEmpty())
-        advsg_ProfileFileList->setCurrentItem(found.first());
+    FillFileGrid(advsg_ProfileFileList, App().profileDir, QStringLiteral(".pof"));
 }
 
 QString TMainImageFormProfiles::selectedFileName() const
@@ -154,24 +145,6 @@ bool TMainImageFormProfiles::isWorkingSetFile(const QString& path) const
            || target.absoluteFilePath() == QFileInfo(app.profileDir + kWorkingSetFileName).absoluteFilePath();
 }
 
-void TMainImageFormProfiles::inform(const QString& englishText, const QString& argument, const QString& detail)
-{
-    QString text = App().Translate(englishText);
-    if (!argument.isEmpty())
-        text = text.arg(QDir::toNativeSeparators(argument));
-    if (!detail.isEmpty())
-        text += QStringLiteral("\n\n") + detail;
-    PageDialogs().Inform(form_, text);
-}
-
-bool TMainImageFormProfiles::confirmReplace(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    return PageDialogs().Confirm(form_, App().Translate(QStringLiteral("The file \"%1\" already exists. Replace it?"))
-                                            .arg(QDir::toNativeSeparators(path)));
-}
-
 QString TMainImageFormProfiles::chooseTarget(const QString& proposed)
 {
     const QString chosen = PageDialogs().SaveFile(form_, App().profileDir, proposed, kFilter);
@@ -179,8 +152,8 @@ QString TMainImageFormProfiles::chooseTarget(const QString& proposed)
         return {};
     const QString target = WithProfileExtension(chosen);
     if (isWorkingSetFile(target)) {
-        inform(QStringLiteral("\"%1\" holds the working profile set and cannot be replaced from here."),
-               target);
+        InformUser(form_, QStringLiteral("\"%1\" holds the working profile set and cannot be replaced from here."),
+                   target);
         return {};
     }
     return target;
@@ -195,7 +168,7 @@ void TMainImageFormProfiles::bt_ProfileImportClick()
     const QString path = app.profileDir + fileName;
     // A damaged or foreign file changes nothing: it is read whole first.
     if (const auto problem = ProfileFileProblem(path)) {
-        inform(QStringLiteral("The profile file \"%1\" cannot be imported."), fileName, *problem);
+        InformUser(form_, QStringLiteral("The profile file \"%1\" cannot be imported."), fileName, *problem);
         refreshFileList();
         return;
     }
@@ -204,13 +177,14 @@ void TMainImageFormProfiles::bt_ProfileImportClick()
     try {
         content.LoadTransferSet(app.profileDir, baseName);
     } catch (const KorvoError& error) {
-        inform(QStringLiteral("The profile file \"%1\" cannot be imported."), fileName, error.message());
+        InformUser(form_, QStringLiteral("The profile file \"%1\" cannot be imported."), fileName, error.message());
         return;
     }
     const int t = targetProfile();
     CopyProfileFields(content.transferProfiles[0], content.profiles[t]);
     if (!content.SaveProfileSet())
-        inform(QStringLiteral("The working profile set could not be saved to \"%1\"."), content.profilesFile);
+        InformUser(form_, QStringLiteral("The working profile set could not be saved to \"%1\"."),
+                   content.profilesFile);
 
     advsg_ProfileList->item(t, 0)->setText(baseName);
     if (MainForm && MainForm->shell())
@@ -232,13 +206,13 @@ void TMainImageFormProfiles::bt_ProfileExportClick()
     if (existed) {
         // An existing file keeps its other profiles; its profile 0 is replaced.
         if (const auto problem = ProfileFileProblem(target)) {
-            inform(QStringLiteral("The profile file \"%1\" cannot be written to."), target,
-                   *problem);
+            InformUser(form_, QStringLiteral("The profile file \"%1\" cannot be written to."), target, *problem);
             return;
         }
         if (!PageDialogs().Confirm(
-                form_, App().Translate(QStringLiteral("The file \"%1\" already exists. Replace its profile with "
-                                                      "the chosen one?"))
+                form_, App()
+                           .Translate(QStringLiteral("The file \"%1\" already exists. Replace its profile with "
+                                                     "the chosen one?"))
                            .arg(QDir::toNativeSeparators(target))))
             return;
     } else {
@@ -247,7 +221,7 @@ void TMainImageFormProfiles::bt_ProfileExportClick()
                                 ? CopyFileReplacing(content.profilesFile, target)
                                 : WriteResourceToFile(QStringLiteral("DefaultScript_English"), target);
         if (!copied) {
-            inform(QStringLiteral("The file \"%1\" could not be written."), target);
+            InformUser(form_, QStringLiteral("The file \"%1\" could not be written."), target);
             return;
         }
     }
@@ -262,29 +236,28 @@ void TMainImageFormProfiles::bt_ProfileExportClick()
     } catch (const KorvoError& error) {
         if (!existed)
             QFile::remove(target);
-        inform(QStringLiteral("The file \"%1\" could not be written."), target,
-               error.message());
+        InformUser(form_, QStringLiteral("The file \"%1\" could not be written."), target, error.message());
         return;
     }
     refreshFileList();
-    selectFile(info.fileName());
+    SelectGridRow(advsg_ProfileFileList, info.fileName());
 }
 
 void TMainImageFormProfiles::bt_ProfileNewClick()
 {
     const QString target = chooseTarget({});
-    if (target.isEmpty() || !confirmReplace(target))
+    if (target.isEmpty() || !ConfirmReplace(form_, target))
         return;
     const TApp& app = App();
     const QString resource = HasResource(QStringLiteral("DefaultScript_") + app.language)
                                  ? QStringLiteral("DefaultScript_") + app.language
                                  : QStringLiteral("DefaultScript_English");
     if (!WriteResourceToFile(resource, target)) {
-        inform(QStringLiteral("The file \"%1\" could not be written."), target);
+        InformUser(form_, QStringLiteral("The file \"%1\" could not be written."), target);
         return;
     }
     refreshFileList();
-    selectFile(QFileInfo(target).fileName());
+    SelectGridRow(advsg_ProfileFileList, QFileInfo(target).fileName());
 }
 
 void TMainImageFormProfiles::bt_ProfileLoadClick()
@@ -297,25 +270,22 @@ void TMainImageFormProfiles::bt_ProfileLoadClick()
     const QString target = app.profileDir + fileName;
     if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
         refreshFileList();
-        selectFile(fileName);
+        SelectGridRow(advsg_ProfileFileList, fileName);
         return;
     }
     if (const auto problem = ProfileFileProblem(chosen)) {
-        inform(QStringLiteral("\"%1\" is not a profile file that can be loaded."), chosen,
-               *problem);
+        InformUser(form_, QStringLiteral("\"%1\" is not a profile file that can be loaded."), chosen, *problem);
         return;
     }
     if (isWorkingSetFile(target)) {
-        inform(QStringLiteral("\"%1\" holds the working profile set and cannot be replaced from here."),
-               target);
+        InformUser(form_, QStringLiteral("\"%1\" holds the working profile set and cannot be replaced from here."),
+                   target);
         return;
     }
-    if (!confirmReplace(target))
+    if (!CopyAfterAsking(form_, chosen, target))
         return;
-    if (!CopyFileReplacing(chosen, target))
-        inform(QStringLiteral("The file \"%1\" could not be written."), target);
     refreshFileList();
-    selectFile(fileName);
+    SelectGridRow(advsg_ProfileFileList, fileName);
 }
 
 void TMainImageFormProfiles::bt_ProfileDeleteClick()
@@ -325,11 +295,11 @@ void TMainImageFormProfiles::bt_ProfileDeleteClick()
         return;
     const QString path = App().profileDir + fileName;
     if (isWorkingSetFile(path)) {
-        inform(QStringLiteral("\"%1\" holds the working profile set and cannot be deleted."), fileName);
+        InformUser(form_, QStringLiteral("\"%1\" holds the working profile set and cannot be deleted."), fileName);
         return;
     }
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        inform(QStringLiteral("The file \"%1\" could not be deleted."), path);
+        InformUser(form_, QStringLiteral("The file \"%1\" could not be deleted."), path);
     refreshFileList();
 }
 
@@ -342,9 +312,9 @@ void TMainImageFormProfiles::bt_ProfileSaveClick()
     const QString target = chooseTarget(fileName);
     if (target.isEmpty())
         return;
-    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath() || !confirmReplace(target))
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
         return;
-    if (!CopyFileReplacing(source, target))
-        inform(QStringLiteral("The file \"%1\" could not be written."), target);
+    if (!CopyAfterAsking(form_, source, target))
+        return;
     refreshFileList();
 }

@@ -45,15 +45,12 @@ protected:
 
 private:
     void refreshFileList();
-    void selectFile(const QString& fileName);
     QString selectedFileName() const;
     int targetProfile() const;
     // A save dialog's answer as a profile file path; empty when cancelled or
     // refused (the working set's file is never a target).
     QString chooseTarget(const QString& proposed);
     bool isWorkingSetFile(const QString& path) const;
-    bool confirmReplace(const QString& path);
-    void inform(const QString& englishText, const QString& argument = {}, const QString& detail = {});
 
     std::vector<std::unique_ptr<TskinButton>> skins_;
 };

@@ -37,8 +37,8 @@ void TMainImageFormSupport::Build()
     QPushButton* buttons[2] = {};
     for (int i = 0; i < 2; ++i) {
         const PageControlRow& row = russian ? kRussianButtons[i] : kButtons[i];
-        buttons[i] = AddControl(static_cast<QPushButton*>(BuildPageControl(form_, row, skins_)),
-                                QLatin1String(row.name));
+        buttons[i] =
+            AddControl(static_cast<QPushButton*>(BuildPageControl(form_, row, skins_)), QLatin1String(row.name));
     }
     bt_Support = buttons[0];
     bt_Version = buttons[1];

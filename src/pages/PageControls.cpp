@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "pages/PageBase.h"
+#include "settings/Fileexecuate.h"
 #include "skin/Placecontrol.h"
 #include "skin/Skin_button.h"
 #include "skin/Windowdrag.h"
@@ -79,4 +80,18 @@ QString SelectedGridText(const QTableWidget* grid)
 {
     const QTableWidgetItem* item = grid->currentItem();
     return item ? item->text() : QString();
+}
+
+void FillFileGrid(QTableWidget* grid, const QString& folder, const QString& extension)
+{
+    QStringList files;
+    ListFiles(folder, extension, files);
+    FillNameGrid(grid, files);
+}
+
+void SelectGridRow(QTableWidget* grid, const QString& text)
+{
+    const auto found = grid->findItems(text, Qt::MatchExactly);
+    if (!found.isEmpty())
+        grid->setCurrentItem(found.first());
 }

@@ -40,5 +40,11 @@ QTableWidget* BuildNameGrid(QWidget* form, const QString& place, int columnWidth
 // selected row where it still exists.
 void FillNameGrid(QTableWidget* grid, const QStringList& texts);
 
+// Fills the grid with the folder's files of that extension (ListFiles).
+void FillFileGrid(QTableWidget* grid, const QString& folder, const QString& extension);
+
+// Selects the first row reading `text`; the selection stays when none does.
+void SelectGridRow(QTableWidget* grid, const QString& text);
+
 // The text of the grid's selected row; empty for none.
 QString SelectedGridText(const QTableWidget* grid);

@@ -1,8 +1,12 @@
 #include "pages/PageDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
+#include "app/App.h"
+#include "settings/Fileexecuate.h"
 
 namespace {
 
@@ -76,4 +80,32 @@ TPageDialogs& PageDialogs()
 void SetPageDialogs(std::unique_ptr<TPageDialogs> dialogs)
 {
     installed() = std::move(dialogs);
+}
+
+void InformUser(QWidget* parent, const QString& englishText, const QString& argument, const QString& detail)
+{
+    QString text = App().Translate(englishText);
+    if (!argument.isEmpty())
+        text = text.arg(QDir::toNativeSeparators(argument));
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    PageDialogs().Inform(parent, text);
+}
+
+bool ConfirmReplace(QWidget* parent, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return PageDialogs().Confirm(parent, App()
+                                             .Translate(QStringLiteral("The file \"%1\" already exists. Replace it?"))
+                                             .arg(QDir::toNativeSeparators(path)));
+}
+
+bool CopyAfterAsking(QWidget* parent, const QString& source, const QString& target)
+{
+    if (!ConfirmReplace(parent, target))
+        return false;
+    if (!CopyFileReplacing(source, target))
+        InformUser(parent, QStringLiteral("The file \"%1\" could not be written."), target);
+    return true;
 }

@@ -28,6 +28,17 @@ TPageDialogs& PageDialogs();
 // Replaces the dialogs (tests); null goes back to Qt's.
 void SetPageDialogs(std::unique_ptr<TPageDialogs> dialogs);
 
+// Says `englishText` (translated, %1 replaced by `argument`), with `detail`
+// below it when given.
+void InformUser(QWidget* parent, const QString& englishText, const QString& argument = {}, const QString& detail = {});
+
+// True when nothing lies at `path`, or the user agrees to replace it.
+bool ConfirmReplace(QWidget* parent, const QString& path);
+
+// Copies `source` over `target` once ConfirmReplace agrees; a copy that fails
+// is said to the user. False when the user keeps the existing file.
+bool CopyAfterAsking(QWidget* parent, const QString& source, const QString& target);
+
 // Window titles of the dialogs, for finding them on the screen.
 inline constexpr char kOpenFileTitle[] = "Korvo Software - Open";
 inline constexpr char kSaveFileTitle[] = "Korvo Software - Save";

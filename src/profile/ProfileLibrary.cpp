@@ -48,3 +48,27 @@ std::optional<QString> ProfileFileProblem(const QString& path)
     }
     return std::nullopt;
 }
+
+bool TakesAwayOnlyLeftClick(const SdbProfile& profile, int button)
+{
+    if (profile.triggers[button].Simulator != SimulatorCode::LeftButton)
+        return false;
+    for (int b = 0; b < kButtonCount; ++b)
+        if (b != button && profile.triggers[b].Simulator == SimulatorCode::LeftButton)
+            return false;
+    return true;
+}
+
+QList<ProfileButton> ButtonsUsingMacroFile(const SdbProfileSet& set, const QString& path)
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    QList<ProfileButton> users;
+    for (int p = 0; p < kProfileCount; ++p)
+        for (int b = 0; b < kButtonCount; ++b) {
+            const SdbTriggerContent& trigger = set[p].triggers[b];
+            if (trigger.Simulator == SimulatorCode::Macro && !trigger.MacroPath.isEmpty()
+                && QFileInfo(trigger.MacroPath).absoluteFilePath() == wanted)
+                users.append({p, b});
+        }
+    return users;
+}

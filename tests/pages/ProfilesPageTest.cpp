@@ -94,12 +94,12 @@ TEST_F(ProfilesPageTest, PageShowsTheNamesAndTheFolderFiles)
         const char* name;
         QPoint at;
     };
-    for (const Place& p : {Place{"im_ProfileBox", {37, 187}}, Place{"im_NameBox", {350, 187}},
-                           Place{"bt_ProfileImport", {316, 293}}, Place{"bt_ProfileExport", {316, 336}},
-                           Place{"bt_ProfileNew", {203, 473}}, Place{"bt_ProfileLoad", {306, 473}},
-                           Place{"bt_ProfileDelete", {408, 473}}, Place{"bt_ProfileSave", {511, 473}},
-                           Place{"advsg_ProfileFileList", {44, 210}}, Place{"advsg_ProfileList", {357, 210}},
-                           Place{"advssb_ProfileList", {738, 210}}}) {
+    for (const Place& p :
+         {Place{"im_ProfileBox", {37, 187}}, Place{"im_NameBox", {350, 187}}, Place{"bt_ProfileImport", {316, 293}},
+          Place{"bt_ProfileExport", {316, 336}}, Place{"bt_ProfileNew", {203, 473}},
+          Place{"bt_ProfileLoad", {306, 473}}, Place{"bt_ProfileDelete", {408, 473}},
+          Place{"bt_ProfileSave", {511, 473}}, Place{"advsg_ProfileFileList", {44, 210}},
+          Place{"advsg_ProfileList", {357, 210}}, Place{"advssb_ProfileList", {738, 210}}}) {
         auto* control = form->findChild<QWidget*>(QLatin1String(p.name));
         ASSERT_TRUE(control) << p.name;
         EXPECT_EQ(control->pos(), p.at) << p.name;
@@ -177,7 +177,8 @@ TEST_F(ProfilesPageTest, ImportOfADamagedOrForeignFileSaysSoAndChangesNothing)
         if (QLatin1String(c.name) == QLatin1String("BadNumber.pof")) {
             writeProfileFile(path);
             QString text = ReadUtf16(path);
-            text.replace(QStringLiteral("<PollingRate>9</PollingRate>"), QStringLiteral("<PollingRate>x9</PollingRate>"));
+            text.replace(QStringLiteral("<PollingRate>9</PollingRate>"),
+                         QStringLiteral("<PollingRate>x9</PollingRate>"));
             WriteUtf16(path, text);
         } else {
             WriteBytes(path, c.content);
@@ -277,7 +278,8 @@ TEST_F(ProfilesPageTest, TheWorkingSetFileIsNeverATarget)
     selectTarget(0);
     const QByteArray working = ReadBytes(workingFile());
     using Click = void (TMainImageFormProfiles::*)();
-    for (const Click click : {&TMainImageFormProfiles::bt_ProfileExportClick, &TMainImageFormProfiles::bt_ProfileNewClick}) {
+    for (const Click click :
+         {&TMainImageFormProfiles::bt_ProfileExportClick, &TMainImageFormProfiles::bt_ProfileNewClick}) {
         for (const QString& answer : {profileFile(QStringLiteral("DefaultScript")), workingFile()}) {
             dialogs->asked.clear();
             dialogs->fileAnswers = {answer};
@@ -302,36 +304,102 @@ TEST_F(ProfilesPageTest, FileButtonsChangeTheFolderAsTheTableSays)
         Click click;
         QStringList fileAnswers;
         QList<bool> confirmAnswers;
-        QStringList library;   // the Profile folder afterwards
+        QStringList library;       // the Profile folder afterwards
         QStringList outsideAfter;  // the outside folder afterwards
         int questions;
         int notices;
         QString selectedAfter;
     } cases[] = {
-        {"new", &TMainImageFormProfiles::bt_ProfileNewClick, {profileFile(QStringLiteral("Fresh"))}, {},
-         {"Alpha.pof", "DefaultScript.pof", "Fresh.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 0, 0, "Fresh.pof"},
-        {"new, extension kept as typed", &TMainImageFormProfiles::bt_ProfileNewClick,
-         {profileFile(QStringLiteral("x.POF"))}, {},
-         {"Alpha.pof", "DefaultScript.pof", "x.POF.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 0, 0, "x.POF.pof"},
-        {"new over an existing file, no", &TMainImageFormProfiles::bt_ProfileNewClick,
-         {profileFile(QStringLiteral("Alpha.pof"))}, {false},
-         {"Alpha.pof", "DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 1, 0, "Alpha.pof"},
-        {"new cancelled", &TMainImageFormProfiles::bt_ProfileNewClick, {QString()}, {},
-         {"Alpha.pof", "DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 0, 0, "Alpha.pof"},
-        {"load from outside", &TMainImageFormProfiles::bt_ProfileLoadClick, {outside + QStringLiteral("Away.pof")}, {},
-         {"Alpha.pof", "Away.pof", "DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 0, 0, "Away.pof"},
-        {"load over a library file, no", &TMainImageFormProfiles::bt_ProfileLoadClick,
-         {outside + QStringLiteral("Alpha.pof")}, {false},
-         {"Alpha.pof", "DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 1, 0, "Alpha.pof"},
-        {"load a damaged file", &TMainImageFormProfiles::bt_ProfileLoadClick, {damaged}, {},
-         {"Alpha.pof", "DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 0, 1, "Alpha.pof"},
-        {"save out", &TMainImageFormProfiles::bt_ProfileSaveClick, {outside + QStringLiteral("Copy")}, {},
-         {"Alpha.pof", "DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Copy.pof", "Damaged.pof"}, 0, 0, "Alpha.pof"},
-        {"save over an outside file, no", &TMainImageFormProfiles::bt_ProfileSaveClick,
-         {outside + QStringLiteral("Away.pof")}, {false},
-         {"Alpha.pof", "DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 1, 0, "Alpha.pof"},
-        {"delete", &TMainImageFormProfiles::bt_ProfileDeleteClick, {}, {},
-         {"DefaultScript.pof"}, {"Alpha.pof", "Away.pof", "Damaged.pof"}, 0, 0, ""},
+        {"new",
+         &TMainImageFormProfiles::bt_ProfileNewClick,
+         {profileFile(QStringLiteral("Fresh"))},
+         {},
+         {"Alpha.pof", "DefaultScript.pof", "Fresh.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         0,
+         0,
+         "Fresh.pof"},
+        {"new, extension kept as typed",
+         &TMainImageFormProfiles::bt_ProfileNewClick,
+         {profileFile(QStringLiteral("x.POF"))},
+         {},
+         {"Alpha.pof", "DefaultScript.pof", "x.POF.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         0,
+         0,
+         "x.POF.pof"},
+        {"new over an existing file, no",
+         &TMainImageFormProfiles::bt_ProfileNewClick,
+         {profileFile(QStringLiteral("Alpha.pof"))},
+         {false},
+         {"Alpha.pof", "DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         1,
+         0,
+         "Alpha.pof"},
+        {"new cancelled",
+         &TMainImageFormProfiles::bt_ProfileNewClick,
+         {QString()},
+         {},
+         {"Alpha.pof", "DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         0,
+         0,
+         "Alpha.pof"},
+        {"load from outside",
+         &TMainImageFormProfiles::bt_ProfileLoadClick,
+         {outside + QStringLiteral("Away.pof")},
+         {},
+         {"Alpha.pof", "Away.pof", "DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         0,
+         0,
+         "Away.pof"},
+        {"load over a library file, no",
+         &TMainImageFormProfiles::bt_ProfileLoadClick,
+         {outside + QStringLiteral("Alpha.pof")},
+         {false},
+         {"Alpha.pof", "DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         1,
+         0,
+         "Alpha.pof"},
+        {"load a damaged file",
+         &TMainImageFormProfiles::bt_ProfileLoadClick,
+         {damaged},
+         {},
+         {"Alpha.pof", "DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         0,
+         1,
+         "Alpha.pof"},
+        {"save out",
+         &TMainImageFormProfiles::bt_ProfileSaveClick,
+         {outside + QStringLiteral("Copy")},
+         {},
+         {"Alpha.pof", "DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Copy.pof", "Damaged.pof"},
+         0,
+         0,
+         "Alpha.pof"},
+        {"save over an outside file, no",
+         &TMainImageFormProfiles::bt_ProfileSaveClick,
+         {outside + QStringLiteral("Away.pof")},
+         {false},
+         {"Alpha.pof", "DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         1,
+         0,
+         "Alpha.pof"},
+        {"delete",
+         &TMainImageFormProfiles::bt_ProfileDeleteClick,
+         {},
+         {},
+         {"DefaultScript.pof"},
+         {"Alpha.pof", "Away.pof", "Damaged.pof"},
+         0,
+         0,
+         ""},
     };
     for (const auto& c : cases) {
         QDir(app->profileDir).removeRecursively();
@@ -361,10 +429,11 @@ TEST_F(ProfilesPageTest, FileButtonsChangeTheFolderAsTheTableSays)
         if (QFileInfo::exists(profileFile(QStringLiteral("Alpha.pof")))) {
             EXPECT_EQ(ReadBytes(profileFile(QStringLiteral("Alpha.pof"))), alpha) << c.story << ": Alpha.pof unchanged";
         }
-        EXPECT_EQ(ReadBytes(outside + QStringLiteral("Away.pof")), away) << c.story << ": the outside file is never moved";
+        EXPECT_EQ(ReadBytes(outside + QStringLiteral("Away.pof")), away)
+            << c.story << ": the outside file is never moved";
         if (QFileInfo::exists(profileFile(QStringLiteral("Fresh.pof")))) {
-            EXPECT_EQ(ReadUtf16(profileFile(QStringLiteral("Fresh.pof"))),
-                      ReadUtf16(workingFile())) << "a new file is the shipped template";
+            EXPECT_EQ(ReadUtf16(profileFile(QStringLiteral("Fresh.pof"))), ReadUtf16(workingFile()))
+                << "a new file is the shipped template";
         }
         if (QFileInfo::exists(outside + QStringLiteral("Copy.pof"))) {
             EXPECT_EQ(ReadBytes(outside + QStringLiteral("Copy.pof")), alpha) << "a saved copy is the library file";

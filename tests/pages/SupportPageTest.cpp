@@ -85,7 +85,8 @@ TEST_F(SupportPageTest, EnvironmentChoosesTheStandInOpener)
     EXPECT_TRUE(UrlOpener().Open(QUrl(QStringLiteral("https://example.org/a"))));
     EXPECT_TRUE(UrlOpener().Open(QUrl(QStringLiteral("https://example.org/b"))));
     qunsetenv("KORVO_URL_OPENER_LOG");
-    EXPECT_EQ(openedUrls(), (QStringList{QStringLiteral("https://example.org/a"), QStringLiteral("https://example.org/b")}));
+    EXPECT_EQ(openedUrls(),
+              (QStringList{QStringLiteral("https://example.org/a"), QStringLiteral("https://example.org/b")}));
 
     SetUrlOpener(MakeRecordingUrlOpener(logDir_.filePath(QStringLiteral("no/such/folder/urls.txt"))));
     EXPECT_FALSE(UrlOpener().Open(QUrl(QStringLiteral("https://example.org/c")))) << "a failure is a false result";
