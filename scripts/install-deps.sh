@@ -10,7 +10,8 @@ packages=(
   libgl-dev
   libhidapi-dev libudev-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool libxi-dev libxtst-dev libxcb1-dev libqt6svg6
+  xvfb xauth x11-utils xdotool libxi-dev libxtst-dev libx11-dev libxcb1-dev libqt6svg6
+  openbox trayer
   fonts-liberation2 fonts-noto-cjk
 )
 

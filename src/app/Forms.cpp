@@ -1,5 +1,7 @@
 #include "app/Forms.h"
 
+#include <QApplication>
+
 #include "app/MainUnit.h"
 #include "device/FORM_Loading.h"
 #include "dialogs/FORM_DefaultSettings.h"
@@ -9,19 +11,15 @@
 #include "dialogs/FORM_Version.h"
 #include "dialogs/NoticeDialog.h"
 
-void CreateForms()
-{
-    MainForm = new TMainForm;
-    SetMainWindowForDialogs(MainForm);
-    MessageConfirm = new TMessageConfirm;
-    ProgrammingForm = new TProgrammingForm;
-    NoMouseForm = new TNoMouseForm;
-    VersionForm = new TVersionForm;
-    LoadingForm = new TLoadingForm;
-    DefaultSettingsForm = new TDefaultSettingsForm;
-}
-
 namespace {
+
+// The few message boxes the program shows take the dark look of its pictures.
+constexpr char kMessageBoxStyle[] =
+    "QMessageBox { background: #1d1d1f; }"
+    "QMessageBox QLabel { color: #f0f0f0; font-size: 13px; }"
+    "QMessageBox QPushButton { background: #3b1d42; color: white; border: 1px solid #7a3a82;"
+    " border-radius: 3px; padding: 4px 18px; min-width: 60px; }"
+    "QMessageBox QPushButton:hover, QMessageBox QPushButton:focus { background: #7a3a82; }";
 
 template <typename Form>
 void destroy(Form*& form)
@@ -31,6 +29,19 @@ void destroy(Form*& form)
 }
 
 }  // namespace
+
+void CreateForms()
+{
+    qApp->setStyleSheet(QLatin1String(kMessageBoxStyle));
+    MainForm = new TMainForm;
+    SetMainWindowForDialogs(MainForm);
+    MessageConfirm = new TMessageConfirm;
+    ProgrammingForm = new TProgrammingForm;
+    NoMouseForm = new TNoMouseForm;
+    VersionForm = new TVersionForm;
+    LoadingForm = new TLoadingForm;
+    DefaultSettingsForm = new TDefaultSettingsForm;
+}
 
 void DestroyForms()
 {

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <utility>
 
 #include "app/App.h"
 #include "app/MainMessages.h"
@@ -198,7 +199,10 @@ void TMainForm::handleMessage(const TWindowMessage& message)
         profileChanged();
         return;
     case UM_DeviceProfile:
-        SelectReportedProfile(static_cast<int>(message.wParam & 0xFF));
+        if (writing_)
+            reportedDuringWrite_ = static_cast<int>(message.wParam & 0xFF);
+        else
+            SelectReportedProfile(static_cast<int>(message.wParam & 0xFF));
         return;
     case WM_DEVICECHANGE:
         deviceChange(message);
@@ -461,10 +465,13 @@ void TMainForm::ProgramMouse()
 
     programmingHook_->Begin();
     ++writesStarted_;
+    writing_ = true;
+    reportedDuringWrite_ = -1;
     ProgrammingForm->PrepareWrite(this, app.devicePath, image);
     ProgrammingForm->exec();
     ProgrammingForm->Finish();
     programmingHook_->End();
+    writing_ = false;
     // The dump stands for the mouse's memory: after a write, that is the
     // image just written, so that macros taken back from it are current.
     if (lastWriteSucceeded_)
@@ -473,6 +480,8 @@ void TMainForm::ProgramMouse()
     const int current = app.profileContent.currentProfile;
     if (current >= 0 && current < kProfileCount)
         SetActiveProfile(app.devicePath, current, app.profileContent.profiles[current].EnableDPI);
+    if (reportedDuringWrite_ >= 0)
+        SelectReportedProfile(std::exchange(reportedDuringWrite_, -1));
     if (!lastWriteSucceeded_ && !ending_)
         QMessageBox::warning(this, QLatin1String(kTitle), QLatin1String(kWriteFailure));
 }
@@ -507,7 +516,9 @@ void TMainForm::SelectReportedProfile(int p)
 
 void TMainForm::scanProfile()
 {
-    if (TopLevelWindowExists(QLatin1String(kFirmwareUpdateWindow)) || !isActiveWindow())
+    // The scan runs on this thread; a write's worker must have the mouse to
+    // itself, whatever window has the focus.
+    if (writing_ || TopLevelWindowExists(QLatin1String(kFirmwareUpdateWindow)) || !isActiveWindow())
         return;
     int profile = -1;
     if (GetActiveProfile(App().devicePath, profile))

@@ -116,6 +116,10 @@ private:
     TPowerEvents* powerEvents_ = nullptr;
     bool firstShowDone_ = false;
     bool ending_ = false;
+    // While a write runs nothing else may talk to the mouse: a profile the
+    // mouse reports meanwhile is taken once the write has ended.
+    bool writing_ = false;
+    int reportedDuringWrite_ = -1;
     int writesStarted_ = 0;
     bool lastWriteSucceeded_ = false;
 };

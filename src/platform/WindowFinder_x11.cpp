@@ -2,6 +2,7 @@
 
 #include "platform/X11Connection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -83,27 +84,53 @@ bool DesktopHasWindowManager()
     return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4;
 }
 
-bool TopLevelWindowExists(const QString& title)
+QList<TopLevelWindow> TopLevelWindows()
 {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
-        return false;
+        return {};
     const xcb_window_t root = X11RootWindow(connection);
     if (root == XCB_WINDOW_NONE)
-        return false;
+        return {};
     const xcb_atom_t netWmName = atom(connection, "_NET_WM_NAME");
     const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
 
-    const auto matches = [&](xcb_window_t window) { return windowTitle(connection, window, netWmName, utf8) == title; };
-    for (const xcb_window_t window : clientList(connection, root))
-        if (matches(window))
-            return true;
+    std::vector<xcb_window_t> candidates = clientList(connection, root);
     for (const xcb_window_t top : children(connection, root)) {
-        if (matches(top))
-            return true;
+        candidates.push_back(top);
+        // A window manager puts each client window into a frame of its own.
         for (const xcb_window_t framed : children(connection, top))
-            if (matches(framed))
-                return true;
+            candidates.push_back(framed);
     }
-    return false;
+    QList<TopLevelWindow> windows;
+    for (const xcb_window_t window : candidates) {
+        TopLevelWindow found;
+        found.title = windowTitle(connection, window, netWmName, utf8);
+        if (found.title.isEmpty())
+            continue;
+        auto attributes = owned(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+        found.mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        auto origin = owned(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr));
+        if (geometry && origin)
+            found.geometry = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        windows.append(found);
+    }
+    return windows;
+}
+
+bool TopLevelWindowExists(const QString& title)
+{
+    const QList<TopLevelWindow> windows = TopLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const TopLevelWindow& w) { return w.title == title; });
+}
+
+QRect TopLevelWindowGeometry(const QRegularExpression& title)
+{
+    for (const TopLevelWindow& window : TopLevelWindows())
+        if (window.mapped && title.match(window.title).hasMatch())
+            return window.geometry;
+    return {};
 }

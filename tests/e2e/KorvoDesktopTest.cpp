@@ -1,0 +1,122 @@
+// The program as users run it: under a window manager (openbox) with a tray
+// host (trayer) on the test's X server.
+#include <gtest/gtest.h>
+
+#include "KorvoFixture.h"
+#include "Wait.h"
+
+namespace e2e {
+namespace {
+
+class KorvoDesktopTest : public KorvoTest {
+protected:
+    void SetUp() override
+    {
+        KorvoTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(startDesktop());
+    }
+
+    // The program's icon embedded in the tray host's window.
+    std::optional<XWindow> trayIcon() const
+    {
+        const QList<XWindow> all = x.windows();
+        for (const XWindow& host : all) {
+            if (!host.windowClass.contains(QStringLiteral("trayer"), Qt::CaseInsensitive))
+                continue;
+            for (const XWindow& icon : all)
+                if (icon.topLevel == host.topLevel && icon.viewable && !icon.windowClass.isEmpty()
+                    && !icon.windowClass.contains(QStringLiteral("trayer"), Qt::CaseInsensitive)
+                    && !icon.geometry.isEmpty())
+                    return icon;
+        }
+        return std::nullopt;
+    }
+
+    ::testing::AssertionResult waitForTrayIcon(XWindow* icon)
+    {
+        std::optional<XWindow> found;
+        auto shown = WaitUntil(QStringLiteral("the program's icon in the tray"), 10000,
+                               [&] { return (found = trayIcon()).has_value(); }, [&] { return x.describeWindows(); });
+        if (shown)
+            *icon = *found;
+        return shown;
+    }
+};
+
+TEST_F(KorvoDesktopTest, ApplyWritesTheWorkingProfileWhileTheProgrammingDialogSwallowsClicks)
+{
+    checkApplyStory();
+}
+
+TEST_F(KorvoDesktopTest, CloseHidesToTheTrayAndTheIconOrASecondCopyBringsTheWindowBack)
+{
+    ASSERT_TRUE(startWithMouse());
+    EXPECT_FALSE(trayIcon()) << "no tray icon while the window shows";
+
+    ASSERT_TRUE(clickIn(title::kMain, place::kClose));
+    ASSERT_TRUE(x.waitForWindowGone(title::kMain, 10000));
+    XWindow icon;
+    ASSERT_TRUE(waitForTrayIcon(&icon));
+    x.doubleClick(icon.geometry.center());
+    ASSERT_TRUE(waitForMainWindow(10000));
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the tray icon to go"), 10000, [&] { return !trayIcon(); }));
+
+    ASSERT_TRUE(clickIn(title::kMain, place::kClose));
+    ASSERT_TRUE(x.waitForWindowGone(title::kMain, 10000));
+    ChildProcess* second = nullptr;
+    ASSERT_TRUE(startKorvo(&second));
+    int exitCode = -1;
+    ASSERT_TRUE(second->waitForExit(20000, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(waitForMainWindow(10000)) << "the second copy shows the first";
+}
+
+TEST_F(KorvoDesktopTest, WindowKeepsItsShapeAndALeftDragOnTheTabBarMovesIt)
+{
+    ASSERT_TRUE(startWithMouse());
+    ASSERT_TRUE(waitForCurrentTile(0));
+    EXPECT_EQ(x.pixel(main.geometry.topLeft()), XServer::kRootColour) << "the rounded corner is cut away";
+    EXPECT_EQ(x.pixel(main.geometry.topLeft() + QPoint(400, -3)), XServer::kRootColour) << "no title bar";
+    EXPECT_NE(x.pixel(at(QPoint(400, 300))), XServer::kRootColour);
+
+    const QPoint start = main.geometry.topLeft();
+    x.drag(at(place::kTabBarBackground), at(place::kTabBarBackground) + QPoint(90, 50), 3);
+    EXPECT_TRUE(x.dragWindow(title::kMain, at(place::kTabBarBackground),
+                             at(place::kTabBarBackground) + QPoint(-60, -40)));
+    ASSERT_TRUE(waitForMainWindow(1000));
+    EXPECT_EQ(main.geometry.topLeft(), start + QPoint(-60, -40)) << "the right-button drag moved nothing";
+    EXPECT_EQ(x.pixel(main.geometry.topLeft()), XServer::kRootColour) << "the shape moves with the window";
+}
+
+TEST_F(KorvoDesktopTest, NoMouseDialogComesToTheFront)
+{
+    ASSERT_TRUE(startWithMouse());
+    // Another program's window in front of ours, with the focus.
+    const QString coverTitle = QStringLiteral("Another program");
+    ASSERT_TRUE(startHelper(QStringLiteral("xmessage"), QStringLiteral("xmessage"),
+                            {QStringLiteral("-title"), coverTitle, QStringLiteral("-geometry"),
+                             QStringLiteral("1000x700+10+40"), QStringLiteral("in front")}));
+    XWindow cover;
+    ASSERT_TRUE(x.waitForWindow(coverTitle, 10000, &cover));
+    x.click(cover.geometry.center());
+
+    ASSERT_TRUE(devsim->ctl({QStringLiteral("unplug")}));
+    ASSERT_TRUE(x.waitForWindow(title::kNoMouse, 10000));
+    // Looked up afresh each time: a window manager may frame a window anew.
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the no-mouse dialog above the other program's window"), 10000, [&] {
+        const auto dialog = x.findViewable(title::kNoMouse);
+        const auto other = x.findViewable(coverTitle);
+        const QList<unsigned long> order = x.stackingOrder();
+        return dialog && other && order.indexOf(dialog->topLevel) > order.indexOf(other->topLevel);
+    }, [&] { return x.describeWindows(); }));
+    // And the user sees it: the dialog's middle is not the other window's.
+    const auto dialog = x.findViewable(title::kNoMouse);
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(x.pixel(dialog->geometry.center()), x.pixel(cover.geometry.topLeft() + QPoint(100, 100)));
+    x.saveScreenshot(screenshotPath(QStringLiteral("desktop/no-mouse-in-front")));
+}
+
+}  // namespace
+}  // namespace e2e
