@@ -50,4 +50,7 @@ void TVersionForm::FormShow()
     const bool answered = !device.isEmpty() && ReadFirmwareVersion(device, version);
     lb_FireWare->setText(answered ? FirmwareVersionText(version) : QLatin1String(kUnknownFirmwareVersion));
     lb_SoftWare->setText(ProgramVersion());
+    // The title says it too: window lists and screen readers show it.
+    setWindowTitle(
+        QStringLiteral("Korvo Software - Version %1, firmware %2").arg(lb_SoftWare->text(), lb_FireWare->text()));
 }

@@ -112,6 +112,7 @@ struct VersionShown {
     QString software;
     QString firmware;
     QRect geometry;
+    QString title;
 };
 
 VersionShown showVersionDialog(TMainImageFormSupport& page)
@@ -121,6 +122,7 @@ VersionShown showVersionDialog(TMainImageFormSupport& page)
         shown.software = VersionForm->lb_SoftWare->text();
         shown.firmware = VersionForm->lb_FireWare->text();
         shown.geometry = VersionForm->geometry();
+        shown.title = VersionForm->windowTitle();
         VersionForm->bt_OK->click();
     });
     page.bt_Version->click();
@@ -148,6 +150,9 @@ TEST_F(SupportPageTest, VersionDialogShowsTheProgramAndTheMouseFirmware)
         const VersionShown shown = showVersionDialog(page);
         EXPECT_EQ(shown.firmware, QLatin1String(c.shown)) << c.firmware;
         EXPECT_EQ(shown.software, ProgramVersion());
+        EXPECT_EQ(
+            shown.title,
+            QStringLiteral("Korvo Software - Version %1, firmware %2").arg(ProgramVersion(), QLatin1String(c.shown)));
         EXPECT_EQ(shown.geometry.center(), form->geometry().center()) << "centred over the main window";
         EXPECT_EQ(shown.geometry.size(), QSize(409, 207)) << "the size of its picture";
     }
