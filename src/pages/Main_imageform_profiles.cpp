@@ -215,27 +215,35 @@ void TMainImageFormProfiles::bt_ProfileExportClick()
                                                      "the chosen one?"))
                            .arg(QDir::toNativeSeparators(target))))
             return;
-    } else {
-        // A new file starts as a copy of the working set.
-        const bool copied = QFileInfo::exists(content.profilesFile)
-                                ? CopyFileReplacing(content.profilesFile, target)
-                                : WriteResourceToFile(QStringLiteral("DefaultScript_English"), target);
-        if (!copied) {
-            InformUser(form_, QStringLiteral("The file \"%1\" could not be written."), target);
-            return;
-        }
     }
-    // The profile goes into the file that was chosen, wherever it lies.
+    // A new file is made whole beside its place and then renamed into it:
+    // it never shows with the working set's profile in place of the chosen.
     const QFileInfo info(target);
+    const QString folder = info.absolutePath() + QLatin1Char('/');
     const QString baseName = info.fileName().left(info.fileName().size() - 4);
+    const QString workName = existed ? baseName : QStringLiteral(".%1.export").arg(baseName);
+    const QString workFile = folder + workName + QStringLiteral(".pof");
     try {
-        content.LoadTransferSet(info.absolutePath() + QLatin1Char('/'), baseName);
+        if (!existed) {
+            const bool copied = QFileInfo::exists(content.profilesFile)
+                                    ? CopyFileReplacing(content.profilesFile, workFile)
+                                    : WriteResourceToFile(QStringLiteral("DefaultScript_English"), workFile);
+            if (!copied)
+                throw KorvoError(QStringLiteral("The folder cannot be written."));
+        }
+        // The profile goes into the file that was chosen, wherever it lies.
+        content.LoadTransferSet(folder, workName);
         CopyProfileFields(content.profiles[targetProfile()], content.transferProfiles[0]);
         if (!content.SaveTransferSet())
             throw KorvoError(QStringLiteral("The file could not be saved."));
+        if (!existed) {
+            if (!QFile::rename(workFile, target))
+                throw KorvoError(QStringLiteral("The file could not be renamed into place."));
+            content.transferFile = target;
+        }
     } catch (const KorvoError& error) {
         if (!existed)
-            QFile::remove(target);
+            QFile::remove(workFile);
         InformUser(form_, QStringLiteral("The file \"%1\" could not be written."), target, error.message());
         return;
     }

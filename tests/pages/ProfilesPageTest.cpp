@@ -272,6 +272,18 @@ TEST_F(ProfilesPageTest, ExportIntoAnotherFolderWritesTheFileThatWasChosen)
     EXPECT_EQ(ReadBytes(sameName), twin) << "the library's file of the same name is not touched";
 }
 
+TEST_F(ProfilesPageTest, ExportThatCannotBeWrittenSaysSoAndLeavesNothing)
+{
+    show();
+    selectTarget(1);
+    const QString missing = sandbox->root() + QStringLiteral("/no/such/folder/");
+    dialogs->fileAnswers = {missing + QStringLiteral("Lost")};
+    page->bt_ProfileExport->click();
+    EXPECT_EQ(dialogs->count(QStringLiteral("inform")), 1);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(folderNames(app->profileDir), QStringList{QStringLiteral("DefaultScript.pof")});
+}
+
 TEST_F(ProfilesPageTest, TheWorkingSetFileIsNeverATarget)
 {
     show();
