@@ -350,6 +350,10 @@ void TMainImageFormLibrary::bt_LibraryArrowImportClick()
         InformUser(form_, QStringLiteral("The working profile set could not be read back from \"%1\"."),
                    content.profilesFile, error.message());
     }
+    // The Button and Advanced pages hold a working copy of the current
+    // profile and store it back on the next tab change: they must reload.
+    if (p == content.currentProfile)
+        PostWindowMessage(form_, UM_ProfileChanged);
     PostWindowMessage(form_, UM_ApplyLibraryPage);
 }
 

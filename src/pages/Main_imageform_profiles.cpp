@@ -192,6 +192,10 @@ void TMainImageFormProfiles::bt_ProfileImportClick()
     else
         app.profileNames[t] = baseName;
     WriteIndexValue(app.language, QStringLiteral("ProfileName%1").arg(t), baseName);
+    // The Button and Advanced pages hold a working copy of the current
+    // profile and store it back on the next tab change: they must reload.
+    if (t == content.currentProfile)
+        PostWindowMessage(form_, UM_ProfileChanged);
     PostWindowMessage(form_, UM_ApplyProfilesPage);
 }
 

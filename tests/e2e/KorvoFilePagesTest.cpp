@@ -311,11 +311,14 @@ TEST_F(KorvoFilePagesTest, NewLoadSaveAndDeleteChangeTheFolderAsTheTableSays)
         if (c.question >= 0) {
             ASSERT_TRUE(answerQuestion(c.question == 1));
         }
+        const auto folders = [&] {
+            return folderNames(profileFolder()).join(QStringLiteral(", ")) + QStringLiteral(" | ")
+                   + folderNames(outside).join(QStringLiteral(", "));
+        };
+        const QString wanted =
+            c.library.join(QStringLiteral(", ")) + QStringLiteral(" | ") + c.outsideAfter.join(QStringLiteral(", "));
         EXPECT_TRUE(WaitUntil(
-            QStringLiteral("the Profile folder to hold %1").arg(c.library.join(QStringLiteral(", "))), 10000,
-            [&] { return folderNames(profileFolder()) == c.library; },
-            [&] { return folderNames(profileFolder()).join(QStringLiteral(", ")); }));
-        EXPECT_EQ(folderNames(outside), c.outsideAfter);
+            QStringLiteral("the folders to hold %1").arg(wanted), 10000, [&] { return folders() == wanted; }, folders));
     }
     EXPECT_EQ(ReadFileBytes(outside + QStringLiteral("Away.pof")), away) << "a loaded file stays where it was";
     EXPECT_EQ(ReadFileBytes(profileFolder() + QStringLiteral("Away.pof")), away) << "copied in unchanged";

@@ -195,6 +195,13 @@ TEST_F(LibraryPageTest, ArrowToTheMousePutsTheMacroOnTheChosenButtonAndPrograms)
     EXPECT_EQ(saved[2].triggers[4], t) << "the profile file is saved";
     EXPECT_EQ(app->profileContent.currentProfile, 0);
     EXPECT_EQ(appliesPosted(), 1);
+    EXPECT_FALSE(form->messages.contains(UM_ProfileChanged)) << "the pages hold profile 0, which did not change";
+
+    app->profileContent.currentProfile = 2;
+    form->messages.clear();
+    page->bt_LibraryArrowImport->click();
+    flushMessages();
+    EXPECT_EQ(form->messages, (QList<int>{UM_ProfileChanged, UM_ApplyLibraryPage})) << "the pages reload profile 2";
 }
 
 TEST_F(LibraryPageTest, TheOnlyLeftClickIsNotGivenAway)

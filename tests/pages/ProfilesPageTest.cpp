@@ -146,6 +146,14 @@ TEST_F(ProfilesPageTest, ImportPutsTheFileProfileIntoTheChosenProfileOnly)
     EXPECT_EQ(indexName(2), QStringLiteral("Lefty"));
     EXPECT_EQ(indexName(1), QStringLiteral("Profile 1"));
     EXPECT_EQ(appliesPosted(), 1) << "the mouse is programmed";
+    EXPECT_FALSE(form->messages.contains(UM_ProfileChanged)) << "profile 2 is not the current one";
+
+    // Into the current profile: the pages holding it reload first.
+    selectTarget(0);
+    form->messages.clear();
+    page->bt_ProfileImport->click();
+    flushMessages();
+    EXPECT_EQ(form->messages, (QList<int>{UM_ProfileChanged, UM_ApplyProfilesPage}));
     EXPECT_EQ(dialogs->asked.size(), 0);
 }
 
