@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils xdotool libxi-dev libxtst-dev libx11-dev libxcb1-dev libqt6svg6
   openbox trayer
   fonts-liberation2 fonts-noto-cjk
+  libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
 )
 
 missing=()

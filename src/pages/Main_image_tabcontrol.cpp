@@ -253,7 +253,7 @@ void TMainImageTabControl::layOut()
         PlaceControl(im_ProfileImage[k], QLatin1String(kPicturePlaces[k]));
         PlaceControl(lb_Profile[k], QLatin1String(kNumberPlaces[k]));
         PlaceControl(lb_ProfileName[k], QLatin1String(kNamePlaces[k]));
-        im_Profile[k]->resize(enabledTile_.size());
+        im_Profile[k]->resize(enabledTile_.deviceIndependentSize().toSize());
     }
     PlaceControl(ed_ProfileName, QStringLiteral("rectWH,0,0,121,15"));
     PlaceControl(advgb_TabItem, QStringLiteral("rectWH,1006,104,786,41"));

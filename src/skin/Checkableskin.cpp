@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QImage>
 
 int CheckableSkin::FrameIndex() const
 {
@@ -11,6 +12,28 @@ int CheckableSkin::FrameIndex() const
     if (button()->isChecked() && !hover_)
         return 2;
     return hover_ ? 1 : 0;
+}
+
+void CheckableSkin::ComposeFrame(QImage& frame) const
+{
+    SkinControl::ComposeFrame(frame);
+    if (FrameIndex() != 1 || !button()->isChecked())
+        return;
+    QImage rest;
+    QImage checked;
+    engine_.CopyFrame(rest, sprite_, 0, 4);
+    engine_.CopyFrame(checked, sprite_, 2, 4);
+    if (rest.size() != frame.size() || checked.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* highlight = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        const auto* plain = reinterpret_cast<const QRgb*>(rest.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(checked.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if (highlight[x] != plain[x])
+                out[x] = highlight[x];
+    }
+    frame = checked;
 }
 
 bool CheckableSkin::Track(const QEvent* event)

@@ -6,15 +6,17 @@
 
 namespace {
 
-// Copies `area` of `source` onto the same place of `target`, pixels and
-// transparency alike.
+// Copies `area` (in pixels of `source`) of `source` onto the same place of
+// `target`, pixels and transparency alike. A painter on a high-density
+// picture works in logical pixels, hence the division.
 void copyArea(const QImage& source, QImage& target, const QRect& area)
 {
     if (target.isNull() || area.isEmpty())
         return;
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), source, area);
+    const qreal ratio = source.devicePixelRatio();
+    painter.drawImage(QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio), source, area);
 }
 
 QRect band(const QImage& source, int count, int index)

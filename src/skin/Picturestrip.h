@@ -2,6 +2,8 @@
 // Frames and bands copied out of picture strips: two-state row and combo
 // pictures, the highlighted row of the pop-up lists, the progress bar.
 // Every division is an integer division; a count below 1 copies nothing.
+// Bands are counted in the pictures' own pixels, so high-density pictures
+// (twice the pixels, device pixel ratio 2) work alike.
 #include <QImage>
 
 class QLabel;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QMovie>
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <vector>
+
+void InitPictureResources();
 
 namespace {
 
@@ -20,6 +24,8 @@ namespace {
 // the embedded pictures that way), else the embedded folder.
 const QHash<QString, QString>& pictureIndex()
 {
+    static const bool registered = (InitPictureResources(), true);
+    Q_UNUSED(registered);
     static QStringList indexedFolders;
     static QHash<QString, QString> index;
     QStringList folders = QDir::searchPaths(QStringLiteral("pictures"));
@@ -56,9 +62,30 @@ QString LocalizedPictureResource(const QString& name, const QString& language, c
     return path.isEmpty() ? lookup(name, QStringLiteral("English"), extension) : path;
 }
 
-bool LoadLocalizedPng(QImage& png, const QString& name, const QString& language)
+qreal PictureScaleFor(const QWidget* widget)
 {
-    const QString path = LocalizedPictureResource(name, language);
+    return widget ? widget->devicePixelRatioF() : qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QString PictureResourceForScale(const QString& name, const QString& language, qreal scale,
+                                const QString& extension)
+{
+    const QString path = LocalizedPictureResource(name, language, extension);
+    if (path.isEmpty() || scale <= 1.0)
+        return path;
+    // The larger picture of the one chosen above, named as Qt names them:
+    // Qt's image reader takes the pixel ratio from the "@2x".
+    const QFileInfo file(path);
+    const auto found = pictureIndex().constFind(
+        (file.completeBaseName() + QStringLiteral("@2x.") + file.suffix()).toLower());
+    return found == pictureIndex().constEnd() ? path : *found;
+}
+
+namespace {
+
+bool loadPng(QImage& png, const QString& name, const QString& language, qreal scale)
+{
+    const QString path = PictureResourceForScale(name, language, scale);
     QImage loaded;
     if (path.isEmpty() || !loaded.load(path, "PNG"))
         return false;
@@ -66,10 +93,17 @@ bool LoadLocalizedPng(QImage& png, const QString& name, const QString& language)
     return true;
 }
 
+}  // namespace
+
+bool LoadLocalizedPng(QImage& png, const QString& name, const QString& language)
+{
+    return loadPng(png, name, language, PictureScaleFor(nullptr));
+}
+
 bool LoadLocalizedPicture(QLabel* image, const QString& name, const QString& language)
 {
     QImage picture;
-    if (!LoadLocalizedPng(picture, name, language))
+    if (!loadPng(picture, name, language, qMax(PictureScaleFor(image), PictureScaleFor(nullptr))))
         return false;
     image->setPixmap(QPixmap::fromImage(picture));
     return true;
@@ -77,7 +111,9 @@ bool LoadLocalizedPicture(QLabel* image, const QString& name, const QString& lan
 
 QMovie* LoadLocalizedGif(QLabel* image, const QString& name, const QString& language)
 {
-    const QString path = LocalizedPictureResource(name, language, QStringLiteral("gif"));
+    const QString path = PictureResourceForScale(name, language,
+                                                 qMax(PictureScaleFor(image), PictureScaleFor(nullptr)),
+                                                 QStringLiteral("gif"));
     if (path.isEmpty())
         return nullptr;
     auto* movie = new QMovie(path, "GIF", image);
@@ -99,21 +135,27 @@ QRegion ShapeRegionFromImage(const QImage& picture)
     // Colours are compared on red, green and blue only, as in a 24-bit copy.
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const QRgb key = rgb.pixel(0, 0) & RGB_MASK;
-    const int width = rgb.width();
+    // A high-density picture gives the shape in logical pixels: each one is
+    // judged by the top-left device pixel of its block (the pictures keep
+    // their key colour in whole blocks, so all of the block agrees).
+    const int scale = qMax(1, qRound(picture.devicePixelRatio()));
+    const int width = rgb.width() / scale;
+    const int height = rgb.height() / scale;
     // Rows whose runs equal the previous row's extend that band downwards,
     // which keeps the region in Qt's canonical banded form.
     std::vector<QRect> rects;
     size_t band = 0;
     std::vector<QRect> row;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y * scale));
+        const auto keyed = [&](int x) { return (pixels[x * scale] & RGB_MASK) == key; };
         row.clear();
         int x = 0;
         while (x < width) {
-            while (x < width && (pixels[x] & RGB_MASK) == key)
+            while (x < width && keyed(x))
                 ++x;
             const int start = x;
-            while (x < width && (pixels[x] & RGB_MASK) != key)
+            while (x < width && !keyed(x))
                 ++x;
             if (x > start)
                 row.emplace_back(start, y, x - start, 1);

@@ -14,6 +14,19 @@ class QWidget;
 QString LocalizedPictureResource(const QString& name, const QString& language,
                                  const QString& extension = QStringLiteral("png"));
 
+// Device pixels per logical pixel that pictures for `widget` should have
+// (for none: the highest of the screens).
+qreal PictureScaleFor(const QWidget* widget);
+
+// As LocalizedPictureResource, but the picture twice as large (name@2x)
+// where it exists and `scale` is above 1. Qt gives a picture loaded from
+// it a device pixel ratio of 2, so that it keeps its logical size.
+QString PictureResourceForScale(const QString& name, const QString& language, qreal scale,
+                                const QString& extension = QStringLiteral("png"));
+
+// The pictures below come at twice their size on high-density screens,
+// with a device pixel ratio of 2: their logical size is the same.
+
 // Loads the picture into the label. False (label unchanged) when missing.
 bool LoadLocalizedPicture(QLabel* image, const QString& name, const QString& language);
 
@@ -25,7 +38,8 @@ bool LoadLocalizedPng(QImage& png, const QString& name, const QString& language)
 QMovie* LoadLocalizedGif(QLabel* image, const QString& name, const QString& language);
 
 // The part of `picture` whose colour differs from its top-left pixel, built
-// from one-pixel-high row runs. Empty for an empty picture.
+// from one-pixel-high row runs, in logical pixels. Empty for an empty
+// picture.
 QRegion ShapeRegionFromImage(const QImage& picture);
 
 // Cuts the window's shape from the label's picture.

@@ -71,13 +71,17 @@ SkinControl::~SkinControl()
 
 bool SkinControl::SetSkin(const QString& name, const QString& language)
 {
-    if (!control_ || !LoadLocalizedPng(sprite_, name, language))
+    if (!control_)
         return false;
-    sprite_ = sprite_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    control_->resize(sprite_.width(), sprite_.height() / 4);
+    const QString path = PictureResourceForScale(name, language, PictureScaleFor(control_));
+    QImage sprite;
+    if (path.isEmpty() || !sprite.load(path, "PNG"))
+        return false;
+    sprite_ = sprite.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int scale = pixelRatio();
+    control_->resize(sprite_.width() / scale, sprite_.height() / scale / 4);
 
-    buffer_ = QImage(control_->size(), QImage::Format_ARGB32_Premultiplied);
-    buffer_.fill(Qt::transparent);
+    resetBuffer();
     engine_.CopyFrame(frame_, sprite_, 0, 4);
     QPainter(&buffer_).drawImage(0, 0, frame_);
     engine_.SetRegionFromCanvas(control_, buffer_);
@@ -122,15 +126,31 @@ bool SkinControl::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+int SkinControl::pixelRatio() const
+{
+    return qMax(1, qRound(sprite_.devicePixelRatio()));
+}
+
+void SkinControl::resetBuffer()
+{
+    const int scale = pixelRatio();
+    buffer_ = QImage(control_->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    buffer_.setDevicePixelRatio(scale);
+    buffer_.fill(Qt::transparent);
+}
+
+void SkinControl::ComposeFrame(QImage& frame) const
+{
+    engine_.CopyFrame(frame, sprite_, FrameIndex(), 4);
+}
+
 void SkinControl::paint()
 {
     if (control_->size().isEmpty())
         return;
-    if (buffer_.size() != control_->size()) {
-        buffer_ = QImage(control_->size(), QImage::Format_ARGB32_Premultiplied);
-        buffer_.fill(Qt::transparent);
-    }
-    engine_.CopyFrame(frame_, sprite_, FrameIndex(), 4);
+    if (buffer_.size() != control_->size() * pixelRatio())
+        resetBuffer();
+    ComposeFrame(frame_);
     {
         QPainter composer(&buffer_);
         composer.setCompositionMode(QPainter::CompositionMode_Source);

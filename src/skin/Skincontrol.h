@@ -2,7 +2,9 @@
 // What TskinButton, TskinCheckBox and TskinRadioButton share: a four-frame
 // sprite painted over an ordinary Qt button, the control cut to the outline
 // of frame 0, and an event filter that tracks the pointer and the pressed
-// state and repaints on the events that can change the picture.
+// state and repaints on the events that can change the picture. On a
+// high-density screen the sprite is the one twice as large; sizes and
+// outlines stay in logical pixels.
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -33,6 +35,8 @@ protected:
 
     // The frame (0..3) the control's current state shows.
     virtual int FrameIndex() const = 0;
+    // The picture the control's current state shows: frame FrameIndex().
+    virtual void ComposeFrame(QImage& frame) const;
     // Updates the state for `event`; true when the picture may have changed.
     virtual bool Track(const QEvent* event) = 0;
 
@@ -54,6 +58,9 @@ protected:
 private:
     void install();
     void paint();
+    // Device pixels per logical pixel of the sprite.
+    int pixelRatio() const;
+    void resetBuffer();
 };
 
 // Events every skinned control repaints on.

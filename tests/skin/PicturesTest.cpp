@@ -160,6 +160,44 @@ TEST(Pictures, EveryNameHasTheTableSizeInEveryLanguage)
     EXPECT_EQ(localized, 70);
 }
 
+// Every picture has its high-density twin at exactly twice its size, which
+// Qt loads with a device pixel ratio of 2 (so the same logical size), and
+// whose outline in logical pixels is the picture's own.
+TEST(Pictures, EveryPictureHasATwinOfTwiceItsSizeWithTheSameOutline)
+{
+    int twins = 0;
+    for (const Expected& entry : pictureTable()) {
+        const QStringList languages = entry.localized ? LanguageNames() : QStringList{QStringLiteral("English")};
+        for (const QString& language : languages) {
+            const QString path = LocalizedPictureResource(entry.name, language);
+            const QString larger = PictureResourceForScale(entry.name, language, 2);
+            ASSERT_NE(larger, path) << qPrintable(entry.name) << " " << qPrintable(language);
+            EXPECT_TRUE(larger.endsWith(entry.name + QLatin1Char('_') + language + QStringLiteral("@2x.png")));
+            QImage normal(path);
+            QImage twin(larger);
+            ASSERT_FALSE(twin.isNull());
+            EXPECT_EQ(twin.width(), 2 * normal.width()) << qPrintable(larger);
+            EXPECT_EQ(twin.height(), 2 * normal.height()) << qPrintable(larger);
+            EXPECT_EQ(twin.devicePixelRatio(), 2.0);
+            EXPECT_EQ(twin.deviceIndependentSize(), QSizeF(normal.size()));
+            // Pictures that windows and controls take their outline from are
+            // opaque, keyed by colour; the others are not cut.
+            if (!normal.hasAlphaChannel()) {
+                EXPECT_EQ(ShapeRegionFromImage(twin), ShapeRegionFromImage(normal)) << qPrintable(larger);
+            }
+            ++twins;
+        }
+    }
+    EXPECT_EQ(twins + 1, 899);  // and the animation's
+    const QString animation = PictureResourceForScale(QStringLiteral("Double_Click_Text_Area"), QStringLiteral("German"), 2,
+                                                      QStringLiteral("gif"));
+    EXPECT_TRUE(animation.endsWith(QLatin1String("Double_Click_Text_Area_English@2x.gif")));
+    EXPECT_EQ(QImage(animation).size(), QSize(402, 208));
+    // At the normal scale the normal picture is chosen.
+    EXPECT_EQ(PictureResourceForScale(QStringLiteral("Apply"), QStringLiteral("German"), 1),
+              LocalizedPictureResource(QStringLiteral("Apply"), QStringLiteral("German")));
+}
+
 TEST(Pictures, EnglishOnlyNamesFallBackAndNamesIgnoreCase)
 {
     for (const QString& language : LanguageNames())

@@ -2,7 +2,8 @@
 // outline shows what lies behind, clicks in a hole go through, and the drag
 // by background moves the window. The pointer is driven with xdotool by
 // screen coordinates. With KORVO_SCREENSHOT set, the skinned main-window
-// test saves a screenshot there.
+// test saves a screenshot there. The tests run at the screen's scale too
+// (QT_SCALE_FACTOR=2): places are logical, the screen's pixels are not.
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <functional>
 
 #include "SkinFixtures.h"
+#include "skin/Picturestrip.h"
 #include "skin/Placecontrol.h"
 #include "skin/Skin_button.h"
 #include "skin/Skin_radiobutton.h"
@@ -47,9 +49,32 @@ bool xdotool(const QStringList& arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-QImage screen()
+qreal scale()
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// The screen's pixels, and the colour at a logical place on it.
+class Shot {
+public:
+    Shot() : image_(QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32)) {}
+    QColor pixelColor(QPoint logical) const { return image_.pixelColor((QPointF(logical) * scale()).toPoint()); }
+    const QImage& image() const { return image_; }
+
+private:
+    QImage image_;
+};
+
+Shot screen()
+{
+    return Shot();
+}
+
+// xdotool's arguments for a logical place on the screen.
+QStringList at(QPoint logical)
+{
+    const QPoint device = (QPointF(logical) * scale()).toPoint();
+    return {QString::number(device.x()), QString::number(device.y())};
 }
 
 class PressCounter : public QObject {
@@ -110,15 +135,15 @@ TEST_F(ShapedWindow, HoleShowsWhatLiesBehindAndLetsClicksThrough)
 
     const QPoint origin = window.geometry().topLeft();
     ASSERT_TRUE(waitUntil([&] { return screen().pixelColor(origin + QPoint(30, 30)) == body; }));
-    const QImage shot = screen();
+    const Shot shot = screen();
     EXPECT_EQ(shot.pixelColor(origin + QPoint(120, 80)), kBackdrop) << "the hole";
     EXPECT_EQ(shot.pixelColor(origin), kBackdrop) << "the key-coloured corner";
     EXPECT_EQ(shot.pixelColor(origin + QPoint(85, 80)), body);
 
     const QPoint hole = origin + QPoint(120, 80);
     const QPoint solid = origin + QPoint(40, 40);
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(hole.x()), QString::number(hole.y()), "click", "1"}));
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(solid.x()), QString::number(solid.y()), "click", "1"}));
+    ASSERT_TRUE(xdotool(QStringList{"mousemove", "--sync"} + at(hole) + QStringList{"click", "1"}));
+    ASSERT_TRUE(xdotool(QStringList{"mousemove", "--sync"} + at(solid) + QStringList{"click", "1"}));
     ASSERT_TRUE(waitUntil([&] { return presses.presses > 0; }));
     EXPECT_EQ(presses.presses, 1) << "only the click on the picture reaches the window";
     EXPECT_EQ(backdropPresses.presses, 1) << "the click in the hole reaches the window behind";
@@ -139,10 +164,9 @@ TEST_F(ShapedWindow, LeftButtonDragMovesTheWindowOtherButtonsDoNot)
     const QPoint start = window.pos();
     const QPoint grab = start + QPoint(60, 50);
     auto drag = [&](const char* button, QPoint by) {
-        return xdotool({"mousemove", "--sync", QString::number(grab.x()), QString::number(grab.y()), "mousedown", button,
-                        "mousemove", "--sync", QString::number(grab.x() + by.x() / 2), QString::number(grab.y() + by.y() / 2),
-                        "mousemove", "--sync", QString::number(grab.x() + by.x()), QString::number(grab.y() + by.y()),
-                        "mouseup", button});
+        return xdotool(QStringList{"mousemove", "--sync"} + at(grab) + QStringList{"mousedown", button} +
+                       QStringList{"mousemove", "--sync"} + at(grab + by / 2) + QStringList{"mousemove", "--sync"} +
+                       at(grab + by) + QStringList{"mouseup", button});
     };
     ASSERT_TRUE(drag("3", QPoint(80, 40)));
     ASSERT_TRUE(xdotool({"mousemove", "--sync", "5", "5"}));
@@ -183,8 +207,9 @@ TEST_F(ShapedWindow, SkinnedMainWindowShowsItsOutline)
         icon->setGeometry(424, 201 + 36 * n, 31, 31);
         auto* row = new QLabel(&window);
         QImage strip;
+        QImage shown;
         LoadLocalizedPng(strip, QStringLiteral("MouseButton"), language);
-        row->setPixmap(QPixmap::fromImage(strip.copy(0, n == 2 ? 20 : 0, 214, 20)));
+        ShowStripFrame(strip, shown, row, 2, n == 2 ? 1 : 0);
         row->setGeometry(459, 207 + 36 * n, 214, 20);
     }
     auto* tabBar = new QWidget(&window);
@@ -222,17 +247,34 @@ TEST_F(ShapedWindow, SkinnedMainWindowShowsItsOutline)
 
     const QPoint origin = window.geometry().topLeft();
     ASSERT_TRUE(waitUntil([&] { return screen().pixelColor(origin + QPoint(400, 300)) != kBackdrop; }));
-    QImage shot = screen();
+    const Shot shot = screen();
     EXPECT_EQ(shot.pixelColor(origin), kBackdrop) << "rounded corner cut away";
     EXPECT_EQ(shot.pixelColor(origin + QPoint(window.width() - 1, window.height() - 1)), kBackdrop);
     EXPECT_NE(shot.pixelColor(origin + QPoint(20, 20)), kBackdrop);
 
+    // On a high-density screen the pictures are the ones twice as large,
+    // shown pixel for pixel: the brand in the corner is the larger
+    // picture's own pixels, not the smaller one blown up.
+    QImage picture;
+    ASSERT_TRUE(LoadLocalizedPng(picture, QStringLiteral("MainFormBackground"), language));
+    EXPECT_EQ(picture.devicePixelRatio(), scale());
+    const QRect brand(QPoint(30, 24), QSize(200, 40));
+    const QPoint deviceOrigin = (QPointF(origin) * scale()).toPoint();
+    int differing = 0;
+    for (int y = brand.top() * int(scale()); y < brand.bottom() * int(scale()); ++y)
+        for (int x = brand.left() * int(scale()); x < brand.right() * int(scale()); ++x)
+            differing += shot.image().pixel(deviceOrigin + QPoint(x, y)) != picture.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+
+    // The tab's hit area is where its picture is, at any scale.
     const QPoint tab = advanced->mapToGlobal(QPoint(advanced->width() / 2, advanced->height() / 2));
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(tab.x()), QString::number(tab.y()), "click", "1"}));
+    ASSERT_TRUE(xdotool(QStringList{"mousemove", "--sync"} + at(tab) + QStringList{"click", "1"}));
     ASSERT_TRUE(waitUntil([&] { return advanced->isChecked(); }));
     QTest::qWait(100);
-    if (const QString path = qEnvironmentVariable("KORVO_SCREENSHOT"); !path.isEmpty())
-        screen().copy(QRect(origin - QPoint(40, 40), window.size() + QSize(80, 80))).save(path);
+    if (const QString path = qEnvironmentVariable("KORVO_SCREENSHOT"); !path.isEmpty()) {
+        const QRect area(origin - QPoint(40, 40), window.size() + QSize(80, 80));
+        screen().image().copy(QRect((QPointF(area.topLeft()) * scale()).toPoint(), area.size() * scale())).save(path);
+    }
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void checkableFrames(QWidget* window)
     control.setChecked(true);
     EXPECT_EQ(ShownFrame(&control), 2);
     enter(&control);
-    EXPECT_EQ(ShownFrame(&control), 1) << "checked under the pointer shows the hover frame";
+    EXPECT_EQ(ShownFrame(&control), 1) << "checked under the pointer shows the highlight (here the whole frame)";
     control.setEnabled(false);
     EXPECT_EQ(ShownFrame(&control), 3);
     control.setEnabled(true);
@@ -141,6 +141,39 @@ TEST_F(SkinControls, CheckBoxFrames)
 TEST_F(SkinControls, RadioButtonFrames)
 {
     checkableFrames<QRadioButton, TskinRadioButton>(&window);
+}
+
+// A hover frame that differs from the resting one only in its edge: over a
+// checked control that edge is laid on the checked frame, so the control
+// shows both that it is checked and that the pointer is over it.
+TEST_F(SkinControls, CheckedControlUnderThePointerStillShowsItIsChecked)
+{
+    const QSize frame(16, 16);
+    QImage sprite(16, 64, QImage::Format_RGB32);
+    sprite.fill(Qt::white);
+    const QColor inside[] = {QColor(40, 40, 40), QColor(40, 40, 40), QColor(150, 60, 160), QColor(90, 90, 90)};
+    const QColor edge[] = {QColor(60, 60, 60), QColor(230, 200, 240), QColor(60, 60, 60), QColor(60, 60, 60)};
+    for (int i = 0; i < 4; ++i) {
+        for (int y = 1; y < 15; ++y)
+            for (int x = 1; x < 15; ++x)
+                sprite.setPixelColor(x, 16 * i + y, (x == 1 || y == 1 || x == 14 || y == 14) ? edge[i] : inside[i]);
+    }
+    FixturePictures edged{{{QStringLiteral("Edged_English.png"), sprite}}};
+    QRadioButton radio(&window);
+    TskinRadioButton skin(&radio);
+    ASSERT_TRUE(skin.SetSkin(QStringLiteral("Edged"), QStringLiteral("English")));
+    EXPECT_EQ(radio.size(), frame);
+    radio.show();
+    auto shown = [&](QPoint at) { return radio.grab().toImage().pixelColor(at); };
+    enter(&radio);
+    EXPECT_EQ(shown(QPoint(8, 8)), inside[1]) << "not checked: the hover frame";
+    EXPECT_EQ(shown(QPoint(1, 8)), edge[1]);
+    radio.setChecked(true);
+    EXPECT_EQ(shown(QPoint(8, 8)), inside[2]) << "checked under the pointer stays checked";
+    EXPECT_EQ(shown(QPoint(1, 8)), edge[1]) << "with the pointer's highlight";
+    leave(&radio);
+    EXPECT_EQ(shown(QPoint(8, 8)), inside[2]);
+    EXPECT_EQ(shown(QPoint(1, 8)), edge[2]);
 }
 
 // The whole picture is the control: a click far from where Qt would draw

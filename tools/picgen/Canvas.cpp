@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTextOption>
 
-#include <cstdio>
+#include <algorithm>
 
 #include "PictureTexts.h"
 
@@ -52,6 +52,68 @@ QFont FontFor(const QString& language, int px, bool bold)
     return font;
 }
 
+namespace {
+
+thread_local TextLog* currentLog = nullptr;
+
+bool isCjk(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+}  // namespace
+
+QString PhraseBreaksOnly(const QString& text)
+{
+    if (!text.contains(kPhraseBreak))
+        return text;
+    // A word joiner between every two characters forbids the breaks that
+    // the marks do not allow; spaces and line ends still break.
+    const QChar joiner(0x2060);
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == kPhraseBreak) {
+            result += QChar(0x200B);
+            continue;
+        }
+        if (!result.isEmpty() && !c.isSpace() && !c.isLowSurrogate() && !result.back().isSpace() &&
+            result.back() != QChar(0x200B))
+            result += joiner;
+        result += c;
+    }
+    return result;
+}
+
+int MinimumTextPx(const QString& text)
+{
+    const QList<uint> points = text.toUcs4();
+    return std::any_of(points.begin(), points.end(), [](uint c) { return isCjk(c); }) ? 11 : 10;
+}
+
+TextLog::TextLog() : previous_(currentLog)
+{
+    currentLog = this;
+}
+
+TextLog::~TextLog()
+{
+    currentLog = previous_;
+}
+
+QStringList TextLog::Faults() const
+{
+    QStringList faults;
+    for (const DrawnText& drawn : texts) {
+        if (drawn.px < drawn.minimumPx)
+            faults << QStringLiteral("\"%1\" at %2 px, below %3").arg(drawn.text).arg(drawn.px).arg(drawn.minimumPx);
+        else if (!drawn.fits)
+            faults << QStringLiteral("\"%1\" does not fit at %2 px").arg(drawn.text).arg(drawn.px);
+    }
+    return faults;
+}
+
 void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QString& language,
               const TextStyle& style)
 {
@@ -59,21 +121,29 @@ void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const 
         return;
     const bool wrap = style.wrap || text.contains(QLatin1Char('\n'));
     const int flags = int(style.align) | (wrap ? Qt::TextWordWrap : 0);
+    const int minimum = MinimumTextPx(text);
+    const int floor = qMax(style.minPx, minimum);
+    // Latin and Cyrillic texts are measured and drawn in the Latin face
+    // alone, so that the taller CJK face does not shrink them.
+    const QString face = minimum > 10 ? language : QStringLiteral("English");
+    const QString shown = PhraseBreaksOnly(text);
     QFont font;
     bool fits = false;
-    for (int px = style.px; px >= style.minPx && !fits; --px) {
-        font = FontFor(language, px, style.bold);
+    int px = style.px;
+    for (; !fits; --px) {
+        font = FontFor(face, px, style.bold);
         const QFontMetricsF metrics(font);
-        const QRectF needed = metrics.boundingRect(rect, flags, text);
+        const QRectF needed = metrics.boundingRect(rect, flags, shown);
         fits = needed.width() <= rect.width() + 0.5 && needed.height() <= rect.height() + 0.5;
+        if (fits || px <= floor)
+            break;
     }
-    if (!fits)
-        std::fprintf(stderr, "korvo-picgen: warning: \"%s\" (%s) does not fit %gx%g\n",
-                     qPrintable(text), qPrintable(language), rect.width(), rect.height());
+    if (currentLog)
+        currentLog->texts.append(DrawnText{QString(text).remove(kPhraseBreak), style.px, px, minimum, fits});
     painter.save();
     painter.setFont(font);
     painter.setPen(style.color);
-    painter.drawText(rect, flags, text);
+    painter.drawText(rect, flags, shown);
     painter.restore();
 }
 
@@ -107,23 +177,33 @@ QPointF PointValue(const QJsonValue& value)
     return QPointF(p.at(0).toDouble(), p.at(1).toDouble());
 }
 
-QImage FlattenOnKey(const QImage& picture, const QColor& key)
+QImage FlattenOnKey(const QImage& picture, const FlattenOptions& options, const QImage* logical)
 {
     const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
     QImage flat(source.size(), QImage::Format_RGB32);
-    flat.fill(key);
-    {
+    flat.fill(options.key);
+    if (!options.hardEdges) {
         QPainter painter(&flat);
         painter.drawImage(0, 0, source);
     }
-    const QRgb keyRgb = key.rgb() & RGB_MASK;
+    const QRgb keyRgb = options.key.rgb() & RGB_MASK;
+    const int scale = logical && !logical->isNull() ? qMax(1, source.width() / logical->width()) : 1;
+    const int threshold = options.hardEdges ? 128 : 1;
     for (int y = 0; y < flat.height(); ++y) {
         auto* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        const auto* outline = logical ? reinterpret_cast<const QRgb*>(logical->constScanLine(y / scale)) : nullptr;
         for (int x = 0; x < flat.width(); ++x) {
-            if (qAlpha(in[x]) == 0)
+            const bool inside = outline ? (outline[x / scale] & RGB_MASK) != keyRgb : qAlpha(in[x]) >= threshold;
+            if (!inside) {
                 out[x] = keyRgb | 0xff000000u;
-            else if ((out[x] & RGB_MASK) == keyRgb)
+                continue;
+            }
+            if (options.hardEdges && qAlpha(in[x]) > 0)
+                out[x] = in[x] | 0xff000000u;
+            else if (qAlpha(in[x]) == 0 && outline)
+                out[x] = outline[x / scale];  // an edge the larger painting left open
+            if ((out[x] & RGB_MASK) == keyRgb)
                 out[x] ^= 1;  // one step of blue: invisible, but not the key
         }
     }

@@ -43,15 +43,49 @@ struct TextStyle {
     QColor color = Palette::text;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
-    int minPx = 8;
+    int minPx = 0;  // 0: the legibility floor of the text's script
+};
+
+// Marks where a text without spaces (Japanese) may break; with a mark in
+// it, a text breaks at its marks, spaces and line ends only.
+inline constexpr char16_t kPhraseBreak = u'|';
+QString PhraseBreaksOnly(const QString& text);
+
+// The smallest size a text may be drawn at: 11 pixels when it holds
+// Chinese, Japanese or Korean characters, else 10.
+int MinimumTextPx(const QString& text);
+
+// One text as DrawText drew it: the size it asked for and the size it got.
+struct DrawnText {
+    QString text;
+    int wantedPx = 0;
+    int px = 0;
+    int minimumPx = 0;
+    bool fits = true;
+};
+
+// While a TextLog lives, DrawText calls on its thread are recorded in it.
+class TextLog {
+public:
+    TextLog();
+    ~TextLog();
+    TextLog(const TextLog&) = delete;
+    TextLog& operator=(const TextLog&) = delete;
+    QList<DrawnText> texts;
+
+    // Texts below their floor or too large for their box, one line each.
+    QStringList Faults() const;
+
+private:
+    TextLog* previous_;
 };
 
 // Arial (Liberation Sans) for Latin and Cyrillic, with the CJK face of the
 // language for Chinese, Japanese and Korean characters.
 QFont FontFor(const QString& language, int px, bool bold);
 
-// Draws `text` in `rect`, shrinking the font until it fits. Texts that do
-// not fit even at the smallest size are reported on standard error.
+// Draws `text` in `rect`, shrinking the font until it fits but never below
+// the style's minPx or the text's floor; what it did goes to the TextLog.
 void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const QString& language,
               const TextStyle& style);
 
@@ -60,10 +94,20 @@ QColor ColorValue(const QJsonValue& value, const QColor& fallback);
 QRectF RectValue(const QJsonValue& value);
 QPointF PointValue(const QJsonValue& value);
 
-// Composites `picture` onto `key` and makes sure no pixel inside the shape
-// (alpha above zero) has exactly the key colour, so that the shape cut from
-// the key colour is the drawn outline and nothing else.
-QImage FlattenOnKey(const QImage& picture, const QColor& key);
+struct FlattenOptions {
+    QColor key;
+    // Edge pixels are either inside at their own colour or outside, never
+    // blended with the key colour: for controls that sit on more than one
+    // background, where a blend would show as dark specks.
+    bool hardEdges = false;
+};
+
+// Composites `picture` onto the key colour and makes sure no pixel inside
+// the shape (alpha above zero) has exactly the key colour, so that the
+// shape cut from the key colour is the drawn outline and nothing else. With
+// `logical`, the flattened picture at logical size, the shape is taken from
+// it instead, each of its pixels standing for a block of `picture`.
+QImage FlattenOnKey(const QImage& picture, const FlattenOptions& options, const QImage* logical = nullptr);
 
 // What a style sees: its parameters (a key "name@Language" overrides "name"
 // for that language), the language and its texts.
@@ -72,6 +116,7 @@ struct StyleInput {
     const QJsonObject& params;
     QString language;
     const PictureTexts& texts;
+    int scale = 1;  // device pixels per logical pixel of the painter
 
     QJsonValue param(const QString& key) const;
     QString text(const QString& spec) const;

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "Icons.h"
+#include "MouseDrawing.h"
 #include "Styles.h"
 
 namespace {
@@ -23,22 +24,7 @@ void restingArea(QPainter& p, const QSize& size, bool flash)
 
 void mouseGlyph(QPainter& p, const QPointF& centre, bool leftDown)
 {
-    const QRectF body(centre.x() - 17, centre.y() - 26, 34, 52);
-    p.setPen(QPen(QColor(150, 150, 164), 2));
-    p.setBrush(QColor(34, 34, 40));
-    p.drawRoundedRect(body, 17, 17);
-    if (leftDown) {
-        QPainterPath left;
-        left.moveTo(centre.x() - 1, body.top() + 1);
-        left.arcTo(QRectF(body.left() + 1, body.top() + 1, 32, 32), 90, 90);
-        left.lineTo(body.left() + 1, body.top() + 20);
-        left.lineTo(centre.x() - 1, body.top() + 20);
-        left.closeSubpath();
-        p.fillPath(left, AccentGradient(body.topLeft(), body.topLeft() + QPointF(0, 20)));
-    }
-    p.setPen(QPen(QColor(150, 150, 164), 1.5));
-    p.drawLine(QPointF(centre.x(), body.top()), QPointF(centre.x(), body.top() + 20));
-    p.drawLine(QPointF(body.left(), body.top() + 20), QPointF(body.right(), body.top() + 20));
+    DrawMouseSilhouette(p, QRectF(centre.x() - 24, centre.y() - 34, 48, 68), QColor(170, 170, 184), leftDown);
 }
 
 void ring(QPainter& p, const QPointF& centre, int age)
@@ -55,14 +41,15 @@ void ring(QPainter& p, const QPointF& centre, int age)
 
 }  // namespace
 
-QList<QImage> DoubleClickAnimation(const QSize& size)
+QList<QImage> DoubleClickAnimation(const QSize& size, int scale)
 {
     QList<QImage> frames;
     const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     for (int frame = 0; frame < kFrames; ++frame) {
-        QImage image(size, QImage::Format_RGB32);
+        QImage image(size * scale, QImage::Format_RGB32);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
         const bool resting = frame == 0 || frame == kFrames - 1;
         restingArea(p, size, !resting && frame >= 4 && frame <= 9);
         if (!resting) {

@@ -14,8 +14,9 @@ void putWord(QByteArray& out, int value)
     out.append(char((value >> 8) & 0xFF));
 }
 
-// The 256 most frequent colours, counted on a 5-bit-per-channel grid so
-// that antialiased edges do not crowd out the large areas.
+// The 256 most frequent colours of the frames, exactly as they are: the
+// large areas (the resting field's gradient) keep every step of their
+// colour, and only rare antialiased pixels fall to a near neighbour.
 std::vector<QRgb> choosePalette(const QList<QImage>& frames)
 {
     QHash<QRgb, qint64> counts;
@@ -23,7 +24,7 @@ std::vector<QRgb> choosePalette(const QList<QImage>& frames)
         for (int y = 0; y < frame.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
             for (int x = 0; x < frame.width(); ++x)
-                ++counts[row[x] & 0xF8F8F8u];
+                ++counts[row[x] & RGB_MASK];
         }
     std::vector<std::pair<qint64, QRgb>> ranked;
     ranked.reserve(counts.size());
@@ -36,7 +37,7 @@ std::vector<QRgb> choosePalette(const QList<QImage>& frames)
     for (const auto& entry : ranked) {
         if (palette.size() == 256)
             break;
-        palette.push_back(entry.second | 0x040404u);  // the middle of each grid cell
+        palette.push_back(entry.second);
     }
     palette.resize(256, 0);
     return palette;

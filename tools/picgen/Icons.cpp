@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "Canvas.h"
+#include "MouseDrawing.h"
 
 namespace {
 
@@ -78,10 +79,8 @@ bool DrawIcon(QPainter& p, const QRectF& b, const QString& name, const QColor& c
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawEllipse(sq.adjusted(s * 0.12, s * 0.12, -s * 0.12, -s * 0.12));
-    } else if (name == QLatin1String("pause")) {
-        const qreal w = s * 0.26;
-        p.fillPath(RoundedRect(QRectF(sq.left() + s * 0.14, sq.top() + s * 0.1, w, s * 0.8), 1), c);
-        p.fillPath(RoundedRect(QRectF(sq.right() - s * 0.14 - w, sq.top() + s * 0.1, w, s * 0.8), 1), c);
+    } else if (name == QLatin1String("stop")) {
+        p.fillPath(RoundedRect(sq.adjusted(s * 0.16, s * 0.16, -s * 0.16, -s * 0.16), s * 0.08), c);
     } else if (name == QLatin1String("delete")) {
         p.setPen(strokePen(c, s * 0.12));
         p.drawLine(QPointF(sq.left() + s * 0.1, sq.top() + s * 0.22), QPointF(sq.right() - s * 0.1, sq.top() + s * 0.22));
@@ -116,17 +115,30 @@ bool DrawIcon(QPainter& p, const QRectF& b, const QString& name, const QColor& c
         p.setPen(strokePen(c, s * 0.14));
         p.drawLine(sq.topLeft() + QPointF(s * 0.22, s * 0.22), sq.bottomRight() - QPointF(s * 0.22, s * 0.22));
         p.drawLine(sq.topRight() + QPointF(-s * 0.22, s * 0.22), sq.bottomLeft() + QPointF(s * 0.22, -s * 0.22));
-    } else if (name == QLatin1String("reset")) {
-        p.setPen(strokePen(c, s * 0.12));
+    } else if (name == QLatin1String("restore")) {
+        // Slider knobs back at their start, under an arrow turning back:
+        // the settings return to where they began.
+        p.setPen(strokePen(c, s * 0.1));
         p.setBrush(Qt::NoBrush);
-        const QRectF ring = sq.adjusted(s * 0.16, s * 0.16, -s * 0.16, -s * 0.16);
-        p.drawArc(ring, 100 * 16, 290 * 16);
+        QPainterPath back;
+        back.moveTo(sq.right() - s * 0.1, sq.top() + s * 0.42);
+        back.cubicTo(sq.right() - s * 0.12, sq.top() + s * 0.08, sq.left() + s * 0.3, sq.top() + s * 0.02,
+                     sq.left() + s * 0.2, sq.top() + s * 0.3);
+        p.drawPath(back);
         QPainterPath head;
-        head.moveTo(ring.center().x() - s * 0.02, ring.top() - s * 0.14);
-        head.lineTo(ring.center().x() + s * 0.2, ring.top());
-        head.lineTo(ring.center().x() - s * 0.02, ring.top() + s * 0.14);
+        head.moveTo(sq.left() + s * 0.04, sq.top() + s * 0.2);
+        head.lineTo(sq.left() + s * 0.3, sq.top() + s * 0.42);
+        head.lineTo(sq.left() + s * 0.06, sq.top() + s * 0.46);
         head.closeSubpath();
         p.fillPath(head, c);
+        p.setPen(strokePen(c, s * 0.08));
+        for (qreal y : {0.66, 0.88}) {
+            p.drawLine(QPointF(sq.left() + s * 0.1, sq.top() + s * y), QPointF(sq.right() - s * 0.08, sq.top() + s * y));
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(QPointF(sq.left() + s * 0.18, sq.top() + s * y), s * 0.09, s * 0.09);
+            p.setPen(strokePen(c, s * 0.08));
+        }
     } else if (name == QLatin1String("arrowLeft") || name == QLatin1String("arrowRight")) {
         arrow(p, sq.adjusted(s * 0.1, s * 0.2, -s * 0.1, -s * 0.2), c, name == QLatin1String("arrowRight"));
     } else if (name == QLatin1String("warning")) {
@@ -162,12 +174,7 @@ bool DrawIcon(QPainter& p, const QRectF& b, const QString& name, const QColor& c
         p.drawArc(ball.adjusted(s * 0.08, -ball.height() * 0.55, -s * 0.08, -ball.height() * 0.35), 200 * 16, 140 * 16);
         p.drawArc(ball.adjusted(s * 0.08, ball.height() * 0.35, -s * 0.08, ball.height() * 0.55), 20 * 16, 140 * 16);
     } else if (name == QLatin1String("mouse")) {
-        p.setPen(strokePen(c, s * 0.07));
-        p.setBrush(Qt::NoBrush);
-        const QRectF body(sq.center().x() - s * 0.3, sq.top() + s * 0.05, s * 0.6, s * 0.9);
-        p.drawRoundedRect(body, s * 0.3, s * 0.3);
-        p.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), body.top() + s * 0.36));
-        p.drawLine(QPointF(body.left(), body.top() + s * 0.36), QPointF(body.right(), body.top() + s * 0.36));
+        DrawMouseSilhouette(p, b, c);
     } else if (name == QLatin1String("usb")) {
         p.setPen(strokePen(c, s * 0.07));
         p.setBrush(Qt::NoBrush);

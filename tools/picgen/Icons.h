@@ -1,6 +1,6 @@
 #pragma once
-// Small vector glyphs drawn in a box: record, pause, delete, up, down,
-// minimize, close, reset, arrowLeft, arrowRight, warning, info, globe,
+// Small vector glyphs drawn in a box: record, stop, delete, up, down,
+// minimize, close, restore, arrowLeft, arrowRight, warning, info, globe,
 // mouse, usb, check, lockOpen, lockClosed, chevronDown, chevronRight.
 #include <QColor>
 #include <QRectF>

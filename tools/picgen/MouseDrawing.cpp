@@ -5,6 +5,9 @@
 
 #include "Canvas.h"
 
+#include <QColor>
+#include <QRectF>
+
 namespace {
 
 constexpr qreal kAxis = 214;
@@ -128,5 +131,49 @@ void DrawSevenButtonMouse(QPainter& p)
     leader(p, QPointF(kAxis + 8, 86), QPointF(226, 92));
     leader(p, QPointF(kAxis + 9, 149), QPointF(226, 148));
     leader(p, QPointF(kAxis + 9, 183), QPointF(226, 182));
+    p.restore();
+}
+
+void DrawMouseSilhouette(QPainter& p, const QRectF& box, const QColor& color, bool leftDown)
+{
+    // The drawing spans x 130..298 and y 24..338 of the page.
+    const QRectF source(128, 22, 172, 318);
+    const qreal scale = qMin(box.width() / source.width(), box.height() / source.height());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.center());
+    p.scale(scale, scale);
+    p.translate(-source.center());
+    const qreal line = qMax<qreal>(1.0, 1.3 / scale);
+    QPen pen(color, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QColor fill = color;
+    fill.setAlphaF(0.12);
+    const QPainterPath body = outline();
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(body);
+    if (leftDown) {
+        QColor pressed = color;
+        pressed.setAlphaF(0.75);
+        p.setBrush(pressed);
+        p.drawPath(buttonHalf(-1).intersected(body));
+    }
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(body);
+    // The line between the buttons and the seam under them.
+    QPainterPath seam;
+    seam.moveTo(kAxis, 24);
+    seam.lineTo(kAxis, 56);
+    seam.moveTo(kAxis, 98);
+    seam.lineTo(kAxis, 134);
+    seam.moveTo(kAxis - 80, 118);
+    seam.quadTo(kAxis, 150, kAxis + 80, 118);
+    p.drawPath(seam);
+    p.drawRoundedRect(QRectF(kAxis - 8, 56, 16, 42), 7, 7);
+    p.drawRoundedRect(QRectF(kAxis - 7, 146, 14, 16), 5, 5);
+    p.drawRoundedRect(QRectF(kAxis - 7, 174, 14, 16), 5, 5);
+    p.drawRoundedRect(QRectF(137, 146, 9, 28), 4, 4);
+    p.drawRoundedRect(QRectF(137, 182, 9, 28), 4, 4);
     p.restore();
 }

@@ -6,3 +6,11 @@
 class QPainter;
 
 void DrawSevenButtonMouse(QPainter& painter);
+
+class QColor;
+class QRectF;
+
+// A small line drawing of the same mouse, fitted into `box`: the outline,
+// the split of the two main buttons, the wheel, the two buttons behind it
+// and the two side buttons. `leftDown` fills the left button, as pressed.
+void DrawMouseSilhouette(QPainter& painter, const QRectF& box, const QColor& color, bool leftDown = false);

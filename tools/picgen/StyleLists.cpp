@@ -77,12 +77,14 @@ void menuRow(QPainter& p, const StyleInput& in)
     }
 }
 
+// The box behind a DPI value the program prints: a dark well whose edge
+// is a faint line at the bottom only, so that four digits have the whole
+// width without touching a border.
 void valueBox(QPainter& p, const StyleInput& in)
 {
-    const QRectF face = QRectF(QPointF(0, 0), in.size).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor(74, 74, 86), 1));
-    p.setBrush(QColor(10, 10, 12));
-    p.drawPath(RoundedRect(face, 3));
+    const QRectF all(QPointF(0, 0), in.size);
+    p.fillPath(RoundedRect(all, 3), QColor(10, 10, 12));
+    p.fillRect(QRectF(3, all.height() - 1, all.width() - 6, 1), QColor(96, 70, 110));
 }
 
 void thumb(QPainter& p, const StyleInput& in)

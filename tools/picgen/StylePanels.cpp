@@ -2,7 +2,11 @@
 // the message picture. Their content is a list of elements (text, heading,
 // box, line, track scale, icon, the mouse drawing...) at fixed places, so
 // that captions and scales line up with the controls the pages put on top.
+#include <QFontMetricsF>
 #include <QJsonArray>
+#include <QtMath>
+
+#include <cmath>
 #include <QPainter>
 
 #include "Icons.h"
@@ -30,7 +34,7 @@ TextStyle textStyle(const QJsonObject& element, int px, bool bold, const QColor&
     style.color = ColorValue(element.value(QStringLiteral("color")), color);
     style.align = alignment(element);
     style.wrap = element.value(QStringLiteral("wrap")).toBool(false);
-    style.minPx = element.value(QStringLiteral("minPx")).toInt(8);
+    style.minPx = element.value(QStringLiteral("minPx")).toInt(0);
     return style;
 }
 
@@ -70,7 +74,7 @@ void track(QPainter& p, const StyleInput& in, const QJsonObject& e)
     const QJsonArray labelAt = e.value(QStringLiteral("labelAt")).toArray();
     const QJsonArray ends = e.value(QStringLiteral("ends")).toArray();
     const qreal labelY = e.value(QStringLiteral("labelY")).toDouble(y + 8);
-    const qreal labelHeight = e.value(QStringLiteral("labelHeight")).toDouble(11);
+    const qreal labelHeight = e.value(QStringLiteral("labelHeight")).toDouble(14);
     const qreal step = positions > 1 ? (to - from) / (positions - 1) : 0;
 
     if (e.value(QStringLiteral("groove")).toBool(true)) {
@@ -85,20 +89,43 @@ void track(QPainter& p, const StyleInput& in, const QJsonObject& e)
             p.drawLine(QPointF(x, y + 3), QPointF(x, y + 5));
         }
     }
-    TextStyle style = textStyle(e, 9, false, Palette::muted);
-    style.minPx = 7;
+    TextStyle style = textStyle(e, 10, false, Palette::muted);
+    // Labels sit centred under their positions.
+    QList<QString> shown;
+    QList<qreal> centres;
+    QList<qreal> widths;
     for (int i = 0; i < labels.size(); ++i) {
         const int position = labelAt.isEmpty() ? i : labelAt.at(i).toInt();
-        const qreal x = from + step * position;
-        const qreal width = qMax<qreal>(step, 40);
-        style.align = Qt::AlignHCenter | Qt::AlignTop;
-        DrawText(p, QRectF(x - width / 2, labelY, width, labelHeight), in.text(labels.at(i).toString()), in.language, style);
+        shown << in.text(labels.at(i).toString());
+        centres << from + step * position;
+        const QFontMetricsF metrics(FontFor(MinimumTextPx(shown.last()) > 10 ? in.language : QStringLiteral("English"),
+                                            style.px, style.bold));
+        widths << metrics.horizontalAdvance(shown.last()) + 2;
     }
+    // Neighbours that would come closer than the gap are pushed apart, half
+    // each, until none does: crowded labels stay near their positions.
+    constexpr qreal kGap = 4;
+    for (int round = 0; round < 50; ++round) {
+        bool moved = false;
+        for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+            const qreal overlap = centres[i] + widths[i] / 2 + kGap - (centres[i + 1] - widths[i + 1] / 2);
+            if (overlap > 0.01) {
+                centres[i] -= overlap / 2;
+                centres[i + 1] += overlap / 2;
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    style.align = Qt::AlignHCenter | Qt::AlignTop;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        DrawText(p, QRectF(centres[i] - widths[i] / 2, labelY, widths[i], labelHeight), shown[i], in.language, style);
     if (ends.size() == 2) {
         style.align = Qt::AlignLeft | Qt::AlignTop;
-        DrawText(p, QRectF(from - 4, labelY, 90, labelHeight), in.text(ends.at(0).toString()), in.language, style);
+        DrawText(p, QRectF(from - 4, labelY, 110, labelHeight), in.text(ends.at(0).toString()), in.language, style);
         style.align = Qt::AlignRight | Qt::AlignTop;
-        DrawText(p, QRectF(to - 86, labelY, 90, labelHeight), in.text(ends.at(1).toString()), in.language, style);
+        DrawText(p, QRectF(to - 106, labelY, 110, labelHeight), in.text(ends.at(1).toString()), in.language, style);
     }
 }
 
@@ -132,16 +159,32 @@ void brand(QPainter& p, const StyleInput& in, const QJsonObject& e)
     p.fillRect(QRectF(r.left() + 4 + underline * 0.62, r.bottom() + 3, underline * 0.08, 3), Palette::accentGlow);
 }
 
-void glow(QPainter& p, const QJsonObject& e)
+// A soft purple light fading out from its centre. A smooth gradient this
+// faint would show rings, one per step of 8-bit colour: the light is
+// computed per device pixel with a little fixed noise, which dithers the
+// steps away.
+void glow(QPainter& p, const StyleInput& in, const QJsonObject& e)
 {
     const QPointF centre = PointValue(e.value(QStringLiteral("center")));
     const qreal radius = e.value(QStringLiteral("radius")).toDouble(120);
-    QRadialGradient gradient(centre, radius);
-    QColor inner = Palette::accentLight;
-    inner.setAlpha(e.value(QStringLiteral("alpha")).toInt(60));
-    gradient.setColorAt(0, inner);
-    gradient.setColorAt(1, QColor(121, 58, 130, 0));
-    p.fillRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), gradient);
+    const qreal alpha = e.value(QStringLiteral("alpha")).toInt(60);
+    const int side = qCeil(2 * radius * in.scale);
+    QImage light(side, side, QImage::Format_ARGB32_Premultiplied);
+    const QColor colour = Palette::accentLight;
+    const qreal middle = side / 2.0;
+    quint32 seed = 0x9E3779B9u;
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(light.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const qreal noise = (seed >> 8) / qreal(1 << 24) - 0.5;
+            const qreal distance = std::hypot(x + 0.5 - middle, y + 0.5 - middle) / middle;
+            const qreal a = distance >= 1 ? 0 : qBound<qreal>(0, alpha * (1 - distance) + noise, 255);
+            const int level = qRound(a);
+            row[x] = qRgba(colour.red() * level / 255, colour.green() * level / 255, colour.blue() * level / 255, level);
+        }
+    }
+    p.drawImage(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), light);
 }
 
 void elements(QPainter& p, const StyleInput& in, const QJsonArray& list)
@@ -163,10 +206,19 @@ void elements(QPainter& p, const StyleInput& in, const QJsonArray& list)
             p.setPen(QPen(ColorValue(e.value(QStringLiteral("color")), Palette::border), e.value(QStringLiteral("width")).toDouble(1)));
             p.drawLine(PointValue(e.value(QStringLiteral("from"))), PointValue(e.value(QStringLiteral("to"))));
         } else if (type == QLatin1String("accent")) {
+            // "fade": true fades out to the right, "both" to both ends (a
+            // divider, which must not look like a bar that fills).
             const QRectF r = RectValue(e.value(QStringLiteral("rect")));
+            const QJsonValue fade = e.value(QStringLiteral("fade"));
             QLinearGradient fill(r.topLeft(), r.topRight());
-            fill.setColorAt(0, Palette::accentLight);
-            fill.setColorAt(1, QColor(81, 51, 93, e.value(QStringLiteral("fade")).toBool() ? 0 : 255));
+            if (fade.toString() == QLatin1String("both")) {
+                fill.setColorAt(0, QColor(121, 58, 130, 0));
+                fill.setColorAt(0.5, Palette::accentLight);
+                fill.setColorAt(1, QColor(121, 58, 130, 0));
+            } else {
+                fill.setColorAt(0, Palette::accentLight);
+                fill.setColorAt(1, QColor(81, 51, 93, fade.toBool() ? 0 : 255));
+            }
             p.fillRect(r, fill);
         } else if (type == QLatin1String("track")) {
             track(p, in, e);
@@ -178,7 +230,7 @@ void elements(QPainter& p, const StyleInput& in, const QJsonArray& list)
         } else if (type == QLatin1String("brand")) {
             brand(p, in, e);
         } else if (type == QLatin1String("glow")) {
-            glow(p, e);
+            glow(p, in, e);
         }
         p.restore();
     }
@@ -252,11 +304,10 @@ void tile(QPainter& p, const StyleInput& in)
     p.drawPath(RoundedRect(picture.adjusted(0.5, 0.5, -0.5, -0.5), 4));
     DrawIcon(p, QRectF(14, 18, 20, 24), QStringLiteral("mouse"), active ? Palette::accentGlow : Palette::faint);
     TextStyle hint;
-    hint.px = 10;
+    hint.px = 11;
     hint.color = active ? Palette::muted : Palette::faint;
     hint.align = Qt::AlignCenter;
     hint.wrap = true;
-    hint.minPx = 7;
     DrawText(p, picture.adjusted(30, 2, -4, -2), in.textParam(QStringLiteral("hint")), in.language, hint);
     p.fillPath(RoundedRect(QRectF(8, 60, 16, 17), 3), active ? AccentGradient(QPointF(0, 60), QPointF(0, 77)) : QLinearGradient());
     if (!active)
