@@ -58,6 +58,15 @@ SdbProfileSet ReadSet(const QString& path)
     return set;
 }
 
+// A profile without the four settings that are the desktop's, not the
+// profile's: the Advanced page writes the same values into all four.
+SdbProfile OwnSettings(SdbProfile profile)
+{
+    profile.OSSensitibity = profile.OSDoubleCliclSpeed = 0;
+    profile.LockOSSettings = profile.AngleSanpping = false;
+    return profile;
+}
+
 bool WriteSet(const QString& path, const SdbProfileSet& set)
 {
     return WriteTriggers(path, set) && WriteAdvanced(path, set);
@@ -213,14 +222,14 @@ TEST_F(KorvoFilePagesTest, ProfileExportedChangedAndImportedIntoAnotherProfileIs
         SdbProfileSet saved{};
         const QString path = profileFolder() + QStringLiteral("Saved1.pof");
         return QFileInfo::exists(path) && ReadTriggers(path, saved) && ReadAdvanced(path, saved)
-               && saved[0] == oldProfile1;
+               && OwnSettings(saved[0]) == OwnSettings(oldProfile1);
     }));
 
     // Change profile 1: Lefty's profile goes into it, and to the mouse.
     ASSERT_TRUE(clickProfileFile(QStringLiteral("Lefty.pof")));
     ASSERT_TRUE(clickIn(title::kMain, page::kProfileImport));
     ASSERT_TRUE(waitForWrite());
-    EXPECT_EQ(ReadSet(sandbox.workingProfile())[1], lefty);
+    EXPECT_EQ(OwnSettings(ReadSet(sandbox.workingProfile())[1]), OwnSettings(lefty));
 
     // Saved1.pof back into profile 3.
     ASSERT_TRUE(clickProfileFile(QStringLiteral("Saved1.pof")));
@@ -229,8 +238,8 @@ TEST_F(KorvoFilePagesTest, ProfileExportedChangedAndImportedIntoAnotherProfileIs
     ASSERT_TRUE(waitForWrite());
 
     const SdbProfileSet working = ReadSet(sandbox.workingProfile());
-    EXPECT_EQ(working[3], oldProfile1) << "profile 3 is the old profile 1";
-    EXPECT_EQ(working[1], lefty);
+    EXPECT_EQ(OwnSettings(working[3]), OwnSettings(oldProfile1)) << "profile 3 is the old profile 1";
+    EXPECT_EQ(OwnSettings(working[1]), OwnSettings(lefty));
     EXPECT_EQ(profileName(3).value_or(QString()), QStringLiteral("Saved1"));
     EXPECT_EQ(profileName(1).value_or(QString()), QStringLiteral("Lefty"));
     EXPECT_EQ(profileName(2).value_or(QString()), QStringLiteral("Profile 2"));
