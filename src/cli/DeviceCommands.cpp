@@ -106,6 +106,9 @@ int readMemory(const QStringList& arguments)
 {
     const CommandArguments args(arguments, {kDeviceOption, kStatsOption, kOutputOption, kDumpOption}, 0, 0);
     const QString output = args.required(QStringLiteral("o"));
+    const bool withDump = args.isSet(kDumpOption.names().first());
+    const QString dumpFile = args.value(kDumpOption.names().first());
+    CheckOutputPaths({}, withDump ? QStringList{output, dumpFile} : QStringList{output});
     const QString path = PickMouse(args);
     if (path.isEmpty())
         return ExitCode::NoDevice;
@@ -119,10 +122,10 @@ int readMemory(const QStringList& arguments)
     }
     if (!image)
         return DeviceFailure(QStringLiteral("the read"), failedStep);
-    if (!WriteOutputFile(output, *image))
-        return ExitCode::Failure;
-    if (args.isSet(kDumpOption.names().first())
-        && !WriteOutputFile(args.value(kDumpOption.names().first()), DumpText(*image)))
+    QList<FileOutput> files{{output, *image}};
+    if (withDump)
+        files.append({dumpFile, DumpText(*image)});
+    if (!WriteOutputFiles(files))
         return ExitCode::Failure;
     PrintLine(QStringLiteral("%1: %2 bytes read from %3").arg(output).arg(image->size()).arg(path));
     if (args.isSet(kStatsOption.names().first()))

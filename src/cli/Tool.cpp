@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
+#include "settings/Stringprocessunit.h"
 
 namespace {
 
@@ -63,9 +64,11 @@ int RunTool(const QStringList& arguments)
     try {
         return command->run(rest);
     } catch (const UsageError& error) {
-        PrintError(QStringLiteral("korvoctl %1: %2\nTry 'korvoctl %1 --help'.").arg(name, error.message()));
+        PrintError(
+            QStringLiteral("korvoctl %1: %2\nTry 'korvoctl %1 --help'.").arg(name, EscapeControls(error.message())));
     } catch (const KorvoError& error) {
-        PrintError(QStringLiteral("korvoctl %1: %2").arg(name, error.message()));
+        // The message may quote a file's content; it stays one line.
+        PrintError(QStringLiteral("korvoctl %1: %2").arg(name, EscapeControls(error.message())));
     }
     return ExitCode::BadInput;
 }

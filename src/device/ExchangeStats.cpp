@@ -5,6 +5,7 @@
 namespace {
 
 thread_local ExchangeStats* collector = nullptr;
+thread_local bool waitsSkipped = false;
 
 }  // namespace
 
@@ -26,8 +27,20 @@ void CountExchange(std::chrono::nanoseconds duration)
     }
 }
 
+ScopedNoPrescribedWaits::ScopedNoPrescribedWaits() : previous_(waitsSkipped)
+{
+    waitsSkipped = true;
+}
+
+ScopedNoPrescribedWaits::~ScopedNoPrescribedWaits()
+{
+    waitsSkipped = previous_;
+}
+
 void WaitPrescribed(std::chrono::milliseconds pause)
 {
+    if (waitsSkipped)
+        return;
     // A sleeper wakes up late by the scheduler's latency, 0.1 to 0.3 ms on a
     // busy machine, which over the 1,152 block waits of a write adds a
     // quarter of a second; so the last stretch is waited out by yielding.

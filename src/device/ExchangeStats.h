@@ -43,3 +43,16 @@ QString StatsLine(const TransferFigures& figures);
 void CountExchange(std::chrono::nanoseconds duration);
 // Waits the protocol's fixed pause and counts it as prescribed.
 void WaitPrescribed(std::chrono::milliseconds pause);
+
+// While one lives, WaitPrescribed does not wait on this thread: for a fuzz
+// target that plays the device and would otherwise sleep 100 ms a command.
+class ScopedNoPrescribedWaits {
+public:
+    ScopedNoPrescribedWaits();
+    ~ScopedNoPrescribedWaits();
+    ScopedNoPrescribedWaits(const ScopedNoPrescribedWaits&) = delete;
+    ScopedNoPrescribedWaits& operator=(const ScopedNoPrescribedWaits&) = delete;
+
+private:
+    bool previous_;
+};
