@@ -1,7 +1,6 @@
 #include "settings/Fileexecuate.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "settings/TextFile.h"
 
@@ -28,11 +27,6 @@ int ListFiles(const QString& folder, const QString& extension, QStringList& list
 
 bool CopyFileReplacing(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    return WriteFileAtomic(target, bytes);
+    const std::optional<QByteArray> bytes = ReadFileBytes(source);
+    return bytes && WriteFileAtomic(target, *bytes);
 }

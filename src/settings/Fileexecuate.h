@@ -10,5 +10,6 @@ int ListFiles(const QString& folder, const QString& extension, QStringList& list
 
 // Copies `source` to `target` through a temporary file beside the target, so
 // a target that exists is replaced only by a whole copy. False (the target
-// untouched) when the source cannot be read or the target not written.
+// untouched) when the source cannot be read (or is larger than the program
+// reads) or the target not written.
 bool CopyFileReplacing(const QString& source, const QString& target);
