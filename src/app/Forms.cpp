@@ -13,6 +13,7 @@
 #include "dialogs/FORM_Programming.h"
 #include "dialogs/FORM_RepidKeyboard.h"
 #include "dialogs/FORM_RepidMouseForm.h"
+#include "dialogs/FORM_Version.h"
 #include "dialogs/NoticeDialog.h"
 
 namespace {
@@ -47,6 +48,7 @@ void CreateForms()
     DelayForm = new TDelayForm;
     RepidMouseForm = new TRepidMouseForm;
     NoMouseForm = new TNoMouseForm;
+    VersionForm = new TVersionForm;
     LoadingForm = new TLoadingForm;
     DefaultSettingsForm = new TDefaultSettingsForm;
 }
@@ -55,6 +57,7 @@ void DestroyForms()
 {
     destroy(DefaultSettingsForm);
     destroy(LoadingForm);
+    destroy(VersionForm);
     destroy(NoMouseForm);
     destroy(RepidMouseForm);
     destroy(DelayForm);

@@ -22,6 +22,7 @@
 #include "device/Io_hid.h"
 #include "device/Io_tarvox.h"
 #include "device/MacroDataLocation.h"
+#include "device/MacroDump.h"
 #include "device/MacroImage.h"
 #include "device/Thread_upgradmacro.h"
 #include "device/WriteBackups.h"
@@ -514,6 +515,10 @@ void TMainForm::writeImage(const QByteArray& image)
     ProgrammingForm->Finish();
     programmingHook_->End();
     writing_ = false;
+    // The dump stands for the mouse's memory: after a write, that is the
+    // image just written, so that macros taken back from it are current.
+    if (lastWriteSucceeded_)
+        WriteDumpFile(DumpFilePath(), image);
 
     const int current = app.profileContent.currentProfile;
     if (current >= 0 && current < kProfileCount)
