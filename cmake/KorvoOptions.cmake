@@ -10,6 +10,10 @@ if(KORVO_SANITIZE)
   # Applied globally so that GoogleTest and every tool share one runtime.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' settings and suppressions, in every program of ours
+  # (once each: libraries leave them to the programs).
+  target_sources(korvo_options INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp>)
 endif()
 
 if(KORVO_FUZZ)
