@@ -1,0 +1,51 @@
+# bash completion for korvoctl
+_korvoctl()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    local commands="compile encode dump undump decode export-macro devices info profile read write apply watch"
+    local global="--device --json --verbose -v --quiet -q --version --help"
+    local command="" word
+    for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        case " $commands " in *" $word "*) command=$word; break ;; esac
+    done
+
+    case $prev in
+        --device)
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return ;;
+        -o|--output|--dump|--pof|--macro-dir)
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return ;;
+        --profile|--button|--dpi|--repeat|--names)
+            return ;;
+    esac
+
+    if [[ -z $command ]]; then
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "$global" -- "$cur"))
+        else
+            COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+        fi
+        return
+    fi
+
+    local options=""
+    case $command in
+        compile) options="--repeat" ;;
+        encode|apply) options="--names -o" ;;
+        dump) options="-o" ;;
+        undump) options="-o" ;;
+        decode) options="--pof --macro-dir" ;;
+        export-macro) options="--profile --button -o" ;;
+        profile) options="--dpi" ;;
+        read) options="-o --dump --stats" ;;
+        write) options="--stats" ;;
+    esac
+    [[ $command == apply ]] && options+=" --stats"
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options $global" -- "$cur"))
+    else
+        COMPREPLY=($(compgen -f -- "$cur"))
+    fi
+}
+complete -o filenames -F _korvoctl korvoctl
