@@ -13,6 +13,7 @@ packages=(
   libhidapi-dev libudev-dev libxcb1-dev
   xvfb
   fonts-liberation2 fonts-noto-cjk
+  libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
 )
 # With --test, also what only the tests, benchmarks and install checks need.
 if [ "${1:-}" = "--test" ]; then

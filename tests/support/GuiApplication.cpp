@@ -10,6 +10,9 @@ class GuiApplication : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        // Pages set the desktop's pointer settings; on a GNOME desktop they
+        // would go to its real settings, so GIO keeps them in memory.
+        qputenv("GSETTINGS_BACKEND", "memory");
         static int argc = 1;
         static char name[] = "korvo-test";
         static char* argv[] = {name, nullptr};
