@@ -21,6 +21,7 @@ struct Command {
     // Runs with the arguments after the command's name; returns the exit
     // code. Bad usage and bad input are thrown as KorvoError.
     std::function<int(const QStringList& arguments)> run;
+    bool json = false;  // takes the global --json
 };
 
 // Every command of the tool, in the order the overview lists them.

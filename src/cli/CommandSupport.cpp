@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cctype>
 #include <cstdio>
@@ -32,9 +35,28 @@ bool looksLikeDump(const QByteArray& bytes)
 
 }  // namespace
 
+ToolOptions& GlobalToolOptions()
+{
+    static ToolOptions options;
+    return options;
+}
+
 void PrintLine(const QString& text)
 {
-    writeTo(stdout, (text + QLatin1Char('\n')).toUtf8());
+    writeTo(GlobalToolOptions().outputToStdout ? stderr : stdout, (text + QLatin1Char('\n')).toUtf8());
+}
+
+void PrintJson(const QJsonValue& value)
+{
+    const QByteArray line = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    writeTo(stdout, line + '\n');
+}
+
+void PrintWarning(const QString& text)
+{
+    if (!GlobalToolOptions().quiet)
+        PrintError(text);
 }
 
 void PrintError(const QString& text)
@@ -95,6 +117,12 @@ QByteArray ReadInputFile(const QString& path)
 
 bool WriteOutputFile(const QString& path, const QByteArray& bytes)
 {
+    if (path == QLatin1String("-")) {
+        if (WriteStandardOutput(bytes))
+            return true;
+        PrintError(QStringLiteral("korvoctl: standard output cannot be written"));
+        return false;
+    }
     if (WriteFileAtomic(path, bytes))
         return true;
     PrintError(QStringLiteral("korvoctl: %1: the file cannot be written").arg(path));
@@ -104,9 +132,9 @@ bool WriteOutputFile(const QString& path, const QByteArray& bytes)
 void WarnAboutDump(const QString& path, const DumpContent& dump)
 {
     if (dump.malformedLines > 0)
-        PrintError(QStringLiteral("korvoctl: warning: %1: %2 malformed dump lines").arg(path).arg(dump.malformedLines));
+        PrintWarning(QStringLiteral("korvoctl: warning: %1: %2 malformed dump lines").arg(path).arg(dump.malformedLines));
     if (dump.lines < kDumpLineCount)
-        PrintError(QStringLiteral("korvoctl: warning: %1: %2 of %3 dump lines; the rest reads as FF")
+        PrintWarning(QStringLiteral("korvoctl: warning: %1: %2 of %3 dump lines; the rest reads as FF")
                        .arg(path)
                        .arg(dump.lines)
                        .arg(kDumpLineCount));

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -19,10 +20,25 @@ public:
     using KorvoError::KorvoError;
 };
 
-void PrintLine(const QString& text);       // standard output
+// The global options of the tool, valid while a command runs.
+struct ToolOptions {
+    bool json = false;
+    bool verbose = false;
+    bool quiet = false;
+    bool outputToStdout = false;  // -o -: messages go to standard error
+};
+ToolOptions& GlobalToolOptions();
+
+// Standard output, or standard error while the command's output goes to
+// standard output.
+void PrintLine(const QString& text);
 void PrintError(const QString& text);      // standard error
 bool WriteStandardOutput(const QByteArray& bytes);
 QByteArray ReadStandardInput();
+// One JSON document on one line of standard output.
+void PrintJson(const QJsonValue& value);
+// A warning on standard error, unless -q.
+void PrintWarning(const QString& text);
 
 // Parses a command's arguments against its options and checks the number of
 // positional arguments. Throws UsageError.
@@ -46,7 +62,8 @@ private:
 // The whole content of a file; throws KorvoError when it cannot be read.
 QByteArray ReadInputFile(const QString& path);
 
-// Writes a file atomically; prints the reason and returns false on failure.
+// Writes a file atomically ("-": standard output); prints the reason and
+// returns false on failure.
 bool WriteOutputFile(const QString& path, const QByteArray& bytes);
 
 // Warns on standard error about malformed or missing lines of a dump.

@@ -42,7 +42,7 @@ int DeviceFailure(const QString& what, const QString& step)
     return ExitCode::Failure;
 }
 
-ProgressBar::ProgressBar(QString label) : label_(std::move(label)), terminal_(::isatty(STDERR_FILENO) == 1) { }
+ProgressBar::ProgressBar(QString label) : label_(std::move(label)), terminal_(::isatty(STDERR_FILENO) == 1 && !GlobalToolOptions().quiet) { }
 
 ProgressBar::~ProgressBar()
 {

@@ -1,11 +1,25 @@
 #include "device/Io_hid.h"
 
+#include <QByteArray>
+#include <QLoggingCategory>
+
 #include <chrono>
 #include <span>
 
 #include "device/ExchangeStats.h"
 
+// Every feature report sent and received, for a bug report: korvoctl -v, or
+// QT_LOGGING_RULES="korvo.hid.debug=true" for the desktop program.
+Q_LOGGING_CATEGORY(lcHid, "korvo.hid", QtWarningMsg)
+
 namespace {
+
+void traceReport(const char* direction, const QString& path, const uint8_t* buffer, int length, bool ok)
+{
+    qCDebug(lcHid).noquote() << direction << path
+                             << QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), length).toHex(' ')
+                             << (ok ? "" : "(failed)");
+}
 
 bool passes(int criterion, uint16_t value)
 {
@@ -56,7 +70,10 @@ bool HidWriteFeature(const QString& path, const uint8_t* buffer, int length)
     HidBackend* backend = HidBackendFor(path);
     if (!backend || !buffer || length <= 0)
         return false;
-    return timedExchange([&] { return backend->SetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    const bool ok =
+        timedExchange([&] { return backend->SetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    traceReport("sent", path, buffer, length, ok);
+    return ok;
 }
 
 bool HidReadFeature(const QString& path, uint8_t* buffer, int length)
@@ -64,7 +81,10 @@ bool HidReadFeature(const QString& path, uint8_t* buffer, int length)
     HidBackend* backend = HidBackendFor(path);
     if (!backend || !buffer || length <= 0)
         return false;
-    return timedExchange([&] { return backend->GetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    const bool ok =
+        timedExchange([&] { return backend->GetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    traceReport("received", path, buffer, length, ok);
+    return ok;
 }
 
 int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage, int usage)

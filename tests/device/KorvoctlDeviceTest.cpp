@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -144,6 +147,81 @@ TEST_F(KorvoctlDeviceTest, WatchPrintsProfileSwitchesUntilTheMouseIsGone)
     EXPECT_EQ(printed, QStringLiteral("profile 2\nprofile 1\n"));
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_TRUE(watch.readAllStandardError().contains("the mouse is gone"));
+}
+
+TEST_F(KorvoctlDeviceTest, GlobalOptionsGoBeforeOrAfterTheCommand)
+{
+    const QString mouse = startMouse();
+    ASSERT_EQ(mouse, QStringLiteral("sim:t/0"));
+    const QString device = QStringLiteral("--device");
+    const QString info = QStringLiteral("info");
+    const ToolRun plain = korvoctl({info});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    const QList<QStringList> sameAsPlain = {
+        {device, mouse, info},
+        {info, device, mouse},
+        {QStringLiteral("--device=") + mouse, info},
+        {QStringLiteral("-q"), info},
+        {info, QStringLiteral("--quiet")},
+    };
+    for (const QStringList& arguments : sameAsPlain) {
+        const ToolRun result = korvoctl(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments.join(u' ').toStdString() << result.err.toStdString();
+        EXPECT_EQ(result.out, plain.out) << arguments.join(u' ').toStdString();
+    }
+
+    for (const QStringList& arguments : QList<QStringList>{{QStringLiteral("--json"), info},
+                                                           {info, QStringLiteral("--json"), device, mouse}}) {
+        const ToolRun result = korvoctl(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+        EXPECT_EQ(object.value(QStringLiteral("path")).toString(), mouse);
+        EXPECT_EQ(object.value(QStringLiteral("vendor")).toString(), QStringLiteral("3A5C"));
+        EXPECT_EQ(object.value(QStringLiteral("product")).toString(), QStringLiteral("0042"));
+        EXPECT_EQ(object.value(QStringLiteral("firmware")).toString(), QStringLiteral("0108"));
+        EXPECT_EQ(object.value(QStringLiteral("firmwareVersion")).toString(), QStringLiteral("0.1.0"));
+        EXPECT_EQ(object.value(QStringLiteral("ready")).toInt(-1), 1);
+        EXPECT_EQ(object.value(QStringLiteral("profile")).toInt(-1), 0);
+    }
+    const ToolRun devices = korvoctl({QStringLiteral("devices"), QStringLiteral("--json")});
+    const QJsonArray list = QJsonDocument::fromJson(devices.out.toUtf8()).array();
+    ASSERT_EQ(list.size(), 1) << devices.out.toStdString();
+    EXPECT_EQ(list[0].toObject().value(QStringLiteral("usagePage")).toString(), QStringLiteral("01"));
+
+    for (const QStringList& arguments : QList<QStringList>{{QStringLiteral("--version")},
+                                                           {info, QStringLiteral("--version")}}) {
+        const ToolRun version = korvoctl(arguments);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^korvoctl [0-9]+\\.[0-9]+\\.[0-9]+\n$")).match(version.out).hasMatch())
+            << version.out.toStdString();
+    }
+
+    // One line and the hint, not the whole overview.
+    const ToolRun unknown = korvoctl({device, mouse, QStringLiteral("frobnicate")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.out.isEmpty());
+    EXPECT_EQ(unknown.err, QStringLiteral("korvoctl: unknown command 'frobnicate'\nTry 'korvoctl --help'.\n"));
+    EXPECT_EQ(korvoctl({QStringLiteral("write"), QStringLiteral("--json"), path("x.bin")}).exitCode, 2);
+    EXPECT_EQ(korvoctl({info, device}).exitCode, 2);
+
+    // -v: every report sent and received, on standard error.
+    const ToolRun traced = korvoctl({QStringLiteral("-v"), info});
+    EXPECT_EQ(traced.out, plain.out);
+    EXPECT_TRUE(traced.err.contains(QLatin1String("korvo.hid: sent sim:t/0 ")));
+    EXPECT_TRUE(traced.err.contains(QLatin1String("korvo.hid: received sim:t/0 ")));
+    EXPECT_FALSE(plain.err.contains(QLatin1String("korvo.hid")));
+
+    // -o -: the image on standard output, the message on standard error.
+    ASSERT_EQ(korvoctl({QStringLiteral("read"), QStringLiteral("-o"), path("read.bin")}).exitCode, 0);
+    QProcess read;
+    read.setProcessEnvironment(environment);
+    read.start(QStringLiteral(KORVOCTL_PATH), {QStringLiteral("read"), QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    EXPECT_EQ(read.exitCode(), 0);
+    EXPECT_EQ(read.readAllStandardOutput(), ReadBytes(path("read.bin")));
+    EXPECT_TRUE(read.readAllStandardError().contains("bytes read"));
 }
 
 TEST_F(KorvoctlDeviceTest, ExitCodesTellFailureBadInputAndNoMouse)
