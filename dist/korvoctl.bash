@@ -2,7 +2,7 @@
 _korvoctl()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="compile encode dump undump decode export-macro devices info profile read write apply watch"
+    local commands="compile encode dump undump decode export-macro devices info profile read write apply watch show set"
     local global="--device --json --verbose -v --quiet -q --version --help"
     local command="" word
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
@@ -17,6 +17,23 @@ _korvoctl()
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
         --profile|--button|--dpi|--repeat|--names)
+            return ;;
+        dpi|level|brightness)
+            [[ $command == set ]] && return ;;
+        rate)
+            [[ $command == set ]] && COMPREPLY=($(compgen -W "100 111 125 142 166 200 250 333 500 1000" -- "$cur"))
+            return ;;
+        led)
+            [[ $command == set ]] && COMPREPLY=($(compgen -W "off on flashing breathing" -- "$cur"))
+            return ;;
+        color)
+            [[ $command == set ]] && COMPREPLY=($(compgen -W "red white yellow green blue aqua fuchsia" -- "$cur"))
+            return ;;
+        response)
+            [[ $command == set ]] && COMPREPLY=($(compgen -W "0.25 0.5 1 2 4 8 12 16 24 32" -- "$cur"))
+            return ;;
+        snapping)
+            [[ $command == set ]] && COMPREPLY=($(compgen -W "on off" -- "$cur"))
             return ;;
     esac
 
@@ -40,10 +57,14 @@ _korvoctl()
         profile) options="--dpi" ;;
         read) options="-o --dump --stats" ;;
         write) options="--stats" ;;
+        show) options="--profile" ;;
+        set) options="--profile --dry-run --stats" ;;
     esac
     [[ $command == apply ]] && options+=" --stats"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $global" -- "$cur"))
+    elif [[ $command == set ]]; then
+        COMPREPLY=($(compgen -W "dpi level rate led color brightness response snapping" -- "$cur"))
     else
         COMPREPLY=($(compgen -f -- "$cur"))
     fi

@@ -30,3 +30,4 @@ const std::vector<Command>& Commands();
 // The command groups.
 std::vector<Command> OfflineCommands();
 std::vector<Command> DeviceCommands();
+std::vector<Command> SettingsCommands();

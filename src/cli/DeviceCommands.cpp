@@ -177,8 +177,9 @@ int readMemory(const QStringList& arguments)
     return ExitCode::Success;
 }
 
-// The image goes to the mouse as it is; the commands check it first.
-int writeToMouse(const QString& path, const QByteArray& image, bool printStats)
+}  // namespace
+
+int WriteImageToMouse(const QString& path, const QByteArray& image, bool printStats)
 {
     QString failedStep;
     const TransferStats stats;
@@ -199,6 +200,8 @@ int writeToMouse(const QString& path, const QByteArray& image, bool printStats)
     return ExitCode::Success;
 }
 
+namespace {
+
 int writeImage(const QStringList& arguments)
 {
     const CommandArguments args(arguments, {kDeviceOption, kStatsOption}, 1, 1);
@@ -214,7 +217,7 @@ int writeImage(const QStringList& arguments)
     const QString path = PickMouse(args);
     if (path.isEmpty())
         return ExitCode::NoDevice;
-    return writeToMouse(path, image, args.isSet(kStatsOption.names().first()));
+    return WriteImageToMouse(path, image, args.isSet(kStatsOption.names().first()));
 }
 
 int applyProfile(const QStringList& arguments)
@@ -224,7 +227,7 @@ int applyProfile(const QStringList& arguments)
     const QString path = PickMouse(args);
     if (path.isEmpty())
         return ExitCode::NoDevice;
-    return writeToMouse(path, image, args.isSet(kStatsOption.names().first()));
+    return WriteImageToMouse(path, image, args.isSet(kStatsOption.names().first()));
 }
 
 const QString kDeviceHelp = QStringLiteral("  --device PATH  the mouse to use (default: the first one found)\n");

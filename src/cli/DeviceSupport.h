@@ -22,6 +22,11 @@ QStringList FindMice();
 // none; the command then exits with ExitCode::NoDevice.
 QString PickMouse(const CommandArguments& args);
 
+// Writes an image with erase, verification and end as the program does and
+// prints what was written; the commands check the image first. Returns the
+// exit code.
+int WriteImageToMouse(const QString& path, const QByteArray& image, bool printStats);
+
 // Prints "korvoctl: <what> failed at <step>" and returns ExitCode::Failure.
 int DeviceFailure(const QString& what, const QString& step);
 
