@@ -33,7 +33,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "All build and test dependencies are installed."
+  echo "All the packages needed are installed."
   exit 0
 fi
 

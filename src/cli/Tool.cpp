@@ -116,7 +116,7 @@ int RunTool(const QStringList& arguments)
     }
     const QString& name = split.command;
     if (name == QLatin1String("help") || (split.help && name.isEmpty())) {
-        const QString topic = name.isEmpty() ? QString() : split.rest.value(0);
+        const QString topic = split.rest.value(0);
         PrintLine(findCommand(topic) ? findCommand(topic)->help : overview());
         return ExitCode::Success;
     }

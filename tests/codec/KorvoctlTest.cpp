@@ -51,6 +51,7 @@ TEST_F(Korvoctl, HelpForTheToolAndEachCommand)
         EXPECT_TRUE(help.out.startsWith(QByteArray("Usage: korvoctl ") + command)) << help.out.toStdString();
     }
     EXPECT_EQ(korvoctl({"help", "dump"}).out, korvoctl({"dump", "-h"}).out);
+    EXPECT_EQ(korvoctl({"--help", "dump"}).out, korvoctl({"dump", "-h"}).out);
 }
 
 TEST_F(Korvoctl, BadUsageExitsWith2)
