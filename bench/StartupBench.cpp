@@ -4,7 +4,10 @@
 // home (a first start) on a private Xvfb without a window manager; windows
 // are seen the moment the X server maps them (MapNotify on the root).
 //
-//   korvo_startup_bench [--runs N] [--latency-us N]
+//   korvo_startup_bench [--runs N] [--latency-us N] [--same-home]
+//
+// With --same-home every run after the first is a returning user's start
+// (the profiles are on disk, nothing is rebuilt from the mouse).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -105,10 +108,8 @@ QProcessEnvironment sandboxEnvironment(const QTemporaryDir& dir, const QString& 
     return environment;
 }
 
-std::optional<Run> measure(Display* display, const QString& displayName, int latencyUs)
+std::optional<Run> measure(Display* display, const QProcessEnvironment& environment, int latencyUs)
 {
-    QTemporaryDir dir;
-    const QProcessEnvironment environment = sandboxEnvironment(dir, displayName);
     QProcess devsim;
     devsim.setProcessEnvironment(environment);
     devsim.start(QStringLiteral(KORVO_DEVSIM_PATH),
@@ -176,12 +177,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int runs = 5;
     int latencyUs = 1000;
+    bool sameHome = false;
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--runs"))
-            runs = std::max(1, arguments[i + 1].toInt());
-        else if (arguments[i] == QLatin1String("--latency-us"))
-            latencyUs = std::max(0, arguments[i + 1].toInt());
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--same-home"))
+            sameHome = true;
+        else if (arguments[i] == QLatin1String("--runs") && i + 1 < arguments.size())
+            runs = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == QLatin1String("--latency-us") && i + 1 < arguments.size())
+            latencyUs = std::max(0, arguments[++i].toInt());
     }
 
     QProcess xvfb;
@@ -197,12 +201,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("korvo start-up against korvo-devsim at %d us per exchange (%d runs, first start each)\n", latencyUs,
-                runs);
+    std::printf("korvo start-up against korvo-devsim at %d us per exchange (%d runs, %s)\n", latencyUs, runs,
+                sameHome ? "one home: a first start, then returning starts" : "a first start each");
     std::printf("%-4s %14s %14s %12s\n", "run", "loading_ms", "main_ms", "peak_MB");
     std::vector<double> loading, mainWindow, peak;
+    std::optional<QTemporaryDir> home;
     for (int n = 1; n <= runs; ++n) {
-        const auto run = measure(display, *displayName, latencyUs);
+        if (!sameHome || !home)
+            home.emplace();
+        const auto run = measure(display, sandboxEnvironment(*home, *displayName), latencyUs);
         if (!run) {
             XCloseDisplay(display);
             return 1;

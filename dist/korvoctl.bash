@@ -2,7 +2,7 @@
 _korvoctl()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="compile encode dump undump decode export-macro devices info profile read write apply watch show set"
+    local commands="compile encode dump undump decode export-macro devices info profile read write apply restore backups watch show set"
     local global="--device --json --verbose -v --quiet -q --version --help"
     local command="" word
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
@@ -16,7 +16,7 @@ _korvoctl()
         -o|--output|--dump|--pof|--macro-dir)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
-        --profile|--button|--dpi|--repeat|--names)
+        --profile|--button|--dpi|--repeat|--names|--wait)
             return ;;
         dpi|level|brightness)
             [[ $command == set ]] && return ;;
@@ -56,11 +56,12 @@ _korvoctl()
         export-macro) options="--profile --button -o" ;;
         profile) options="--dpi" ;;
         read) options="-o --dump --stats" ;;
-        write) options="--stats" ;;
+        write) options="--stats --wait" ;;
+        restore) options="--stats --wait" ;;
         show) options="--profile" ;;
-        set) options="--profile --dry-run --stats" ;;
+        set) options="--profile --dry-run --stats --wait" ;;
     esac
-    [[ $command == apply ]] && options+=" --stats"
+    [[ $command == apply ]] && options+=" --stats --wait"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $global" -- "$cur"))
     elif [[ $command == set ]]; then

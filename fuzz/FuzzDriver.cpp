@@ -20,6 +20,8 @@ void run(const QByteArray& input)
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
 }
 
+constexpr qsizetype kMaxMutatedSize = 256 * 1024;
+
 // Values that steer the decoders onto their interesting paths.
 const uint16_t kInterestingWords[] = {0x0000, 0xFFFF, 0x1224, 0xE070, 0xE000, 0xEFFF, 0xE400, 0xE3FF,
                                       0xE2FF, 0x1C00, 0x1E02, 0x1FFF, 0x0E23, 0x0A23, 0x0C00, 0x0800};
@@ -100,9 +102,15 @@ int main(int argc, char** argv)
     for (const QByteArray& input : corpus)
         run(input);
 
+    // Large fixtures (the inputs that once stalled a parser) run once each;
+    // mutations start from the small ones, as libFuzzer's -max_len would.
+    std::vector<QByteArray> small;
+    for (const QByteArray& input : corpus)
+        if (input.size() <= kMaxMutatedSize)
+            small.push_back(input);
     std::mt19937 random(seed);
-    for (int i = 0; i < iterations && !corpus.empty(); ++i)
-        run(mutate(corpus[random() % corpus.size()], random));
+    for (int i = 0; i < iterations && !small.empty(); ++i)
+        run(mutate(small[random() % small.size()], random));
     std::printf("%zu seeds and %d mutations ran cleanly\n", corpus.size(), iterations);
     return 0;
 }

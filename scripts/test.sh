@@ -18,8 +18,6 @@ cmake -S "$here" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVO_WERRO
   -DKORVO_BUILD_TESTS=OFF -DKORVO_BUILD_BENCH=OFF -DCMAKE_OPTIMIZE_DEPENDENCIES=ON >/dev/null
 cmake --build "$release" -j 2 --target korvo_core korvo_ui korvoctl korvo-devsim korvo-picgen korvo-resgen
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export QT_QPA_PLATFORM=offscreen
+# The sanitizer settings and the platform plugin are properties of the tests
+# themselves (CMakeLists.txt), so bare ctest runs them the same way.
 ctest --test-dir "$build" -j 2 --output-on-failure --timeout 300

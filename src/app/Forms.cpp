@@ -5,9 +5,15 @@
 #include "app/MainUnit.h"
 #include "device/FORM_Loading.h"
 #include "dialogs/FORM_DefaultSettings.h"
+#include "dialogs/FORM_KeyboardInput.h"
+#include "dialogs/FORM_Delay.h"
+#include "dialogs/FORM_KeyStroke.h"
 #include "dialogs/FORM_MessageConfirm.h"
 #include "dialogs/FORM_NoMouse.h"
 #include "dialogs/FORM_Programming.h"
+#include "dialogs/FORM_RepidKeyboard.h"
+#include "dialogs/FORM_RepidMouseForm.h"
+#include "dialogs/FORM_Version.h"
 #include "dialogs/NoticeDialog.h"
 
 namespace {
@@ -34,9 +40,15 @@ void CreateForms()
     qApp->setStyleSheet(QLatin1String(kMessageBoxStyle));
     MainForm = new TMainForm;
     SetMainWindowForDialogs(MainForm);
+    KeyboardInputForm = new TKeyboardInputForm;
     MessageConfirm = new TMessageConfirm;
     ProgrammingForm = new TProgrammingForm;
+    RepidKeyboardForm = new TRepidKeyboardForm;
+    KeyStrokeForm = new TKeyStrokeForm;
+    DelayForm = new TDelayForm;
+    RepidMouseForm = new TRepidMouseForm;
     NoMouseForm = new TNoMouseForm;
+    VersionForm = new TVersionForm;
     LoadingForm = new TLoadingForm;
     DefaultSettingsForm = new TDefaultSettingsForm;
 }
@@ -45,8 +57,14 @@ void DestroyForms()
 {
     destroy(DefaultSettingsForm);
     destroy(LoadingForm);
+    destroy(VersionForm);
     destroy(NoMouseForm);
+    destroy(RepidMouseForm);
+    destroy(DelayForm);
+    destroy(KeyStrokeForm);
+    destroy(RepidKeyboardForm);
     destroy(ProgrammingForm);
     destroy(MessageConfirm);
+    destroy(KeyboardInputForm);
     destroy(MainForm);
 }

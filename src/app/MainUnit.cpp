@@ -16,12 +16,16 @@
 #include "app/App.h"
 #include "app/MainMessages.h"
 #include "device/ConfigurationReadback.h"
+#include "device/DeviceLock.h"
 #include "device/FORM_Loading.h"
 #include "device/IO_HidThreadEndpoint2.h"
 #include "device/Io_hid.h"
 #include "device/Io_tarvox.h"
 #include "device/MacroDataLocation.h"
+#include "device/MacroDump.h"
 #include "device/MacroImage.h"
+#include "device/Thread_upgradmacro.h"
+#include "device/WriteBackups.h"
 #include "dialogs/FORM_DefaultSettings.h"
 #include "dialogs/FORM_NoMouse.h"
 #include "dialogs/FORM_Programming.h"
@@ -37,6 +41,7 @@
 #include "platform/PowerEvents.h"
 #include "platform/WindowFinder.h"
 #include "settings/Errors.h"
+#include "settings/TextFile.h"
 #include "skin/Skin_windowshape.h"
 
 TMainForm* MainForm = nullptr;
@@ -241,8 +246,10 @@ void TMainForm::ConnectMouse()
 
 bool TMainForm::mouseReady()
 {
+    // korvoctl may be writing to the mouse as the program starts: wait for it.
+    const DeviceLock lock(App().devicePath);
     int ready = 0;
-    return QueryDeviceReady(App().devicePath, ready) && ready != 0;
+    return lock.held() && QueryDeviceReady(App().devicePath, ready) && ready != 0;
 }
 
 void TMainForm::startListener()
@@ -364,8 +371,35 @@ void TMainForm::firstShow()
         shell_->SetChromeOnScreen(true);
     }
     firstShowDone_ = true;
-    if (!app.startupError.isEmpty())
-        QMessageBox::warning(this, QLatin1String(kTitle), app.startupError);
+    for (const QString& problem : {app.startupError, LoadingForm->readbackProblem})
+        if (!problem.isEmpty())
+            QMessageBox::warning(this, QLatin1String(kTitle), problem);
+    offerRestoreAfterInterruptedWrite();
+}
+
+void TMainForm::offerRestoreAfterInterruptedWrite()
+{
+    const auto interrupted = FindInterruptedWrite();
+    if (!interrupted)
+        return;
+    QMessageBox box(QMessageBox::Question, QLatin1String(kTitle),
+                    QStringLiteral("The last write to the mouse was cut off, so the mouse may hold a damaged "
+                                   "configuration."),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("InterruptedWriteMessage"));
+    box.setInformativeText(QStringLiteral("The configuration it held before was saved in %1.\n\nWrite it back to "
+                                          "the mouse now?")
+                               .arg(interrupted->backupPath));
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    QFile backup(interrupted->backupPath);
+    if (!backup.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, QLatin1String(kTitle),
+                             QStringLiteral("The backup %1 cannot be read: %2")
+                                 .arg(interrupted->backupPath, backup.errorString()));
+        return;
+    }
+    writeImage(backup.readAll());
 }
 
 void TMainForm::showMainWindow()
@@ -449,15 +483,21 @@ void TMainForm::applyPages()
 {
     if (macroPage_->recording == 1)
         return;
-    buttonPage_->StoreToProfile(true);
-    advancedPage_->StoreToProfile(true);
+    // Both pages go into the profiles first, then the file is saved once; a
+    // file that cannot be written is reported, and the mouse still gets
+    // what the user applied.
+    buttonPage_->StoreToProfile(false);
+    advancedPage_->StoreToProfile(false);
+    if (!App().profileContent.SaveProfileSet())
+        QMessageBox::warning(this, QLatin1String(kTitle),
+                             QStringLiteral("The profiles could not be saved to %1: %2")
+                                 .arg(App().profileContent.profilesFile, LastWriteError()));
     advancedPage_->ApplyOsSettings();
     ProgramMouse();
 }
 
 void TMainForm::ProgramMouse()
 {
-    TApp& app = App();
     try {
         encoder.BuildDeviceImage();
     } catch (const KorvoError& error) {
@@ -466,8 +506,12 @@ void TMainForm::ProgramMouse()
     }
     // An image whose macros do not fit is empty: the worker refuses it
     // without touching the mouse and reports the failure.
-    const QByteArray image = PackDeviceImage(encoder).value_or(QByteArray());
+    writeImage(PackDeviceImage(encoder).value_or(QByteArray()));
+}
 
+void TMainForm::writeImage(const QByteArray& image)
+{
+    TApp& app = App();
     programmingHook_->Begin();
     ++writesStarted_;
     writing_ = true;
@@ -477,14 +521,23 @@ void TMainForm::ProgramMouse()
     ProgrammingForm->Finish();
     programmingHook_->End();
     writing_ = false;
+    // The dump stands for the mouse's memory: after a write, that is the
+    // image just written, so that macros taken back from it are current.
+    if (lastWriteSucceeded_)
+        WriteDumpFile(DumpFilePath(), image);
 
     const int current = app.profileContent.currentProfile;
     if (current >= 0 && current < kProfileCount)
         SetActiveProfile(app.devicePath, current, app.profileContent.profiles[current].EnableDPI);
     if (reportedDuringWrite_ >= 0)
         SelectReportedProfile(std::exchange(reportedDuringWrite_, -1));
-    if (!lastWriteSucceeded_ && !ending_)
-        QMessageBox::warning(this, QLatin1String(kTitle), QLatin1String(kWriteFailure));
+    if (!lastWriteSucceeded_ && !ending_) {
+        QMessageBox box(QMessageBox::Warning, QLatin1String(kTitle), QLatin1String(kWriteFailure), QMessageBox::Ok,
+                        this);
+        box.setObjectName(QStringLiteral("WriteFailureMessage"));
+        box.setInformativeText(TUpgradeMacro::LastResult().message);
+        box.exec();
+    }
 }
 
 void TMainForm::writeComplete(bool succeeded)
@@ -520,6 +573,11 @@ void TMainForm::scanProfile()
     // The scan runs on this thread; a write's worker must have the mouse to
     // itself, whatever window has the focus.
     if (writing_ || TopLevelWindowExists(QLatin1String(kFirmwareUpdateWindow)) || !isActiveWindow())
+        return;
+    // Another program (korvoctl) may be in the middle of a transfer: then
+    // this second passes without a query.
+    const DeviceLock lock(App().devicePath, std::chrono::milliseconds(0));
+    if (!lock.held())
         return;
     int profile = -1;
     if (GetActiveProfile(App().devicePath, profile))

@@ -96,7 +96,11 @@ private:
     void closeToTray();
     void switchPage(int message);
     void applyPages();
+    // Writes a whole image behind the programming dialog, then makes the
+    // current profile active.
+    void writeImage(const QByteArray& image);
     void writeComplete(bool succeeded);
+    void offerRestoreAfterInterruptedWrite();
     void profileChanged();
     void scanProfile();
     void popupAutoClose();

@@ -12,6 +12,7 @@ constexpr int Success = 0;
 constexpr int Failure = 1;   // the command could not do its work
 constexpr int BadInput = 2;  // bad usage or bad input: a KorvoError reached the top
 constexpr int NoDevice = 3;  // no mouse found
+constexpr int NoAccess = 4;  // a mouse is there but cannot be opened
 }  // namespace ExitCode
 
 struct Command {

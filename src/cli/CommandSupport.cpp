@@ -6,11 +6,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "device/MacroDump.h"
 #include "device/MacroImage.h"
+#include "settings/Stringprocessunit.h"
 #include "settings/Subroutines.h"
 #include "settings/TextFile.h"
 
@@ -33,6 +37,23 @@ bool looksLikeDump(const QByteArray& bytes)
     return bytes.mid(kAddressDigits, 2) == "h:";
 }
 
+// Texts from files and from the mouse reach these lines; a control
+// character in them must not steer the terminal.
+QString terminalText(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = EscapeControls(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString canonicalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
 }  // namespace
 
 ToolOptions& GlobalToolOptions()
@@ -43,7 +64,7 @@ ToolOptions& GlobalToolOptions()
 
 void PrintLine(const QString& text)
 {
-    writeTo(GlobalToolOptions().outputToStdout ? stderr : stdout, (text + QLatin1Char('\n')).toUtf8());
+    writeTo(GlobalToolOptions().outputToStdout ? stderr : stdout, (terminalText(text) + QLatin1Char('\n')).toUtf8());
 }
 
 void PrintJson(const QJsonValue& value)
@@ -61,7 +82,31 @@ void PrintWarning(const QString& text)
 
 void PrintError(const QString& text)
 {
-    writeTo(stderr, (text + QLatin1Char('\n')).toUtf8());
+    writeTo(stderr, (terminalText(text) + QLatin1Char('\n')).toUtf8());
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    const QByteArray nameA = QFile::encodeName(a);
+    const QByteArray nameB = QFile::encodeName(b);
+    if (::stat(nameA.constData(), &first) == 0 && ::stat(nameB.constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return canonicalPath(a) == canonicalPath(b);
+}
+
+void CheckOutputPaths(const QStringList& inputs, const QStringList& outputs)
+{
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        for (const QString& input : inputs)
+            if (outputs[i] != QLatin1String("-") && SameFile(outputs[i], input))
+                throw UsageError(QStringLiteral("the output %1 is the input %2; it would be overwritten")
+                                     .arg(outputs[i], input));
+        for (qsizetype j = 0; j < i; ++j)
+            if (SameFile(outputs[i], outputs[j]))
+                throw UsageError(QStringLiteral("the outputs %1 and %2 are the same file").arg(outputs[j], outputs[i]));
+    }
 }
 
 bool WriteStandardOutput(const QByteArray& bytes)
@@ -75,7 +120,10 @@ QByteArray ReadStandardInput()
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         throw KorvoError(QStringLiteral("standard input cannot be read"));
-    return input.readAll();
+    const QByteArray bytes = input.read(kMaxInputFileBytes + 1);
+    if (bytes.size() > kMaxInputFileBytes)
+        throw KorvoError(QStringLiteral("standard input holds more than %1 bytes").arg(kMaxInputFileBytes));
+    return bytes;
 }
 
 CommandArguments::CommandArguments(const QStringList& arguments, const QList<QCommandLineOption>& options,
@@ -109,10 +157,13 @@ int CommandArguments::number(const QString& name, int first, int last) const
 
 QByteArray ReadInputFile(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw KorvoError(QStringLiteral("%1: the file cannot be read").arg(path));
-    return file.readAll();
+    if (!QFileInfo(path).isFile())
+        throw KorvoError(QStringLiteral("%1: no such file").arg(path));
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, &reason);
+    if (!bytes)
+        throw KorvoError(reason);
+    return *bytes;
 }
 
 bool WriteOutputFile(const QString& path, const QByteArray& bytes)
@@ -123,10 +174,29 @@ bool WriteOutputFile(const QString& path, const QByteArray& bytes)
         PrintError(QStringLiteral("korvoctl: standard output cannot be written"));
         return false;
     }
-    if (WriteFileAtomic(path, bytes))
+    QString reason;
+    if (WriteFileAtomic(path, bytes, &reason))
         return true;
-    PrintError(QStringLiteral("korvoctl: %1: the file cannot be written").arg(path));
+    PrintError(QStringLiteral("korvoctl: %1: the file cannot be written: %2").arg(path, reason));
     return false;
+}
+
+bool WriteOutputFiles(const QList<FileOutput>& files)
+{
+    QList<FileOutput> onDisk;
+    std::optional<QByteArray> toStandardOutput;
+    for (const FileOutput& file : files) {
+        if (file.path == QLatin1String("-"))
+            toStandardOutput = file.bytes;
+        else
+            onDisk.append(file);
+    }
+    QString reason;
+    if (!onDisk.isEmpty() && !WriteFilesAtomic(onDisk, &reason)) {
+        PrintError(QStringLiteral("korvoctl: nothing was written: %1").arg(reason));
+        return false;
+    }
+    return !toStandardOutput || WriteOutputFile(QStringLiteral("-"), *toStandardOutput);
 }
 
 void WarnAboutDump(const QString& path, const DumpContent& dump)
@@ -156,10 +226,21 @@ DeviceImage LoadImageOrDump(const QString& path)
     return dump.image;
 }
 
+QStringList MacroFilesOf(const SdbProfileSet& set)
+{
+    QStringList paths;
+    for (const SdbProfile& profile : set)
+        for (const SdbTriggerContent& trigger : profile.triggers)
+            if (trigger.Simulator == SimulatorCode::Macro && !trigger.MacroPath.isEmpty())
+                paths << trigger.MacroPath;
+    paths.removeDuplicates();
+    return paths;
+}
+
 SdbProfileSet LoadProfileFile(const QString& path)
 {
     SdbProfileSet set{};
-    if (!ReadTriggers(path, set) || !ReadAdvanced(path, set))
+    if (!ReadProfileFile(path, set))
         throw KorvoError(QStringLiteral("%1: no such profile file").arg(path));
     return set;
 }
@@ -188,8 +269,13 @@ ProfileNames ProfileNamesArgument(const CommandArguments& args)
 
 QByteArray EncodeProfileFile(const QString& path, const ProfileNames& names, int* nextMacroOffset)
 {
+    return EncodeProfileSet(LoadProfileFile(path), names, nextMacroOffset);
+}
+
+QByteArray EncodeProfileSet(const SdbProfileSet& set, const ProfileNames& names, int* nextMacroOffset)
+{
     TProfileEncode encoder;
-    encoder.BuildDeviceImage(LoadProfileFile(path), names, ReadMacroScript);
+    encoder.BuildDeviceImage(set, names, CachingMacroScriptReader());
     if (nextMacroOffset)
         *nextMacroOffset = encoder.nextMacroOffset;
     const std::optional<QByteArray> image = PackDeviceImage(encoder);

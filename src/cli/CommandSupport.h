@@ -13,6 +13,7 @@
 #include "profile/DeviceImage.h"
 #include "profile/Profileencode.h"
 #include "settings/Errors.h"
+#include "settings/TextFile.h"
 
 // Bad usage of a command; reported with a pointer to its --help.
 class UsageError : public KorvoError {
@@ -29,12 +30,13 @@ struct ToolOptions {
 };
 ToolOptions& GlobalToolOptions();
 
-// Standard output, or standard error while the command's output goes to
-// standard output.
+// A line on standard output (standard error while the command's output goes
+// to standard output) or standard error; control characters other than the
+// line breaks of `text` are printed as escapes.
 void PrintLine(const QString& text);
-void PrintError(const QString& text);      // standard error
+void PrintError(const QString& text);
 bool WriteStandardOutput(const QByteArray& bytes);
-QByteArray ReadStandardInput();
+QByteArray ReadStandardInput();  // throws KorvoError beyond kMaxInputFileBytes
 // One JSON document on one line of standard output.
 void PrintJson(const QJsonValue& value);
 // A warning on standard error, unless -q.
@@ -59,12 +61,22 @@ private:
     QCommandLineParser parser_;
 };
 
-// The whole content of a file; throws KorvoError when it cannot be read.
+// The whole content of a file; throws KorvoError, with the system's reason,
+// when it cannot be read or is larger than kMaxInputFileBytes.
 QByteArray ReadInputFile(const QString& path);
 
-// Writes a file atomically ("-": standard output); prints the reason and
-// returns false on failure.
+// Writes a file atomically ("-": standard output); prints the system's
+// reason and returns false on failure, with an older file left whole.
 bool WriteOutputFile(const QString& path, const QByteArray& bytes);
+// The same for all outputs of a command at once: no target is replaced
+// unless every one of them could be written.
+bool WriteOutputFiles(const QList<FileOutput>& files);
+
+// True when both paths name the same file (the same inode when both exist,
+// else the same path once the folder's links are resolved).
+bool SameFile(const QString& a, const QString& b);
+// Throws UsageError when an output is one of the inputs or another output.
+void CheckOutputPaths(const QStringList& inputs, const QStringList& outputs);
 
 // Warns on standard error about malformed or missing lines of a dump.
 void WarnAboutDump(const QString& path, const DumpContent& dump);
@@ -85,7 +97,12 @@ ProfileNames ProfileNamesArgument(const CommandArguments& args);
 // goes to the mouse; `nextMacroOffset` (when given) where its macros end.
 // Throws KorvoError when the file is broken or the macros do not fit.
 QByteArray EncodeProfileFile(const QString& path, const ProfileNames& names, int* nextMacroOffset = nullptr);
+// The same for a set already loaded.
+QByteArray EncodeProfileSet(const SdbProfileSet& set, const ProfileNames& names, int* nextMacroOffset = nullptr);
 
 // The profile set of a profile file; throws KorvoError when the file is
 // missing or broken.
 SdbProfileSet LoadProfileFile(const QString& path);
+
+// The macro files the macro buttons of a set name: inputs of an encoding.
+QStringList MacroFilesOf(const SdbProfileSet& set);

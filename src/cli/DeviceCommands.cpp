@@ -1,5 +1,5 @@
 // Commands that talk to the mouse: list, identify, profile, read, write,
-// apply, watch.
+// apply, restore, backups, watch.
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -16,6 +16,9 @@
 #include "device/MacroImage.h"
 #include "device/MemoryTransfer.h"
 #include "device/ReportBytes.h"
+#include "device/SafeWrite.h"
+#include "device/WriteBackups.h"
+#include "platform/StopSignals.h"
 #include "settings/Subroutines.h"
 
 using namespace tarvox;
@@ -89,18 +92,18 @@ int listDevices(const QStringList& arguments)
 int showInfo(const QStringList& arguments)
 {
     const CommandArguments args(arguments, {kDeviceOption}, 0, 0);
-    const QString path = PickMouse(args);
+    int noMouse = ExitCode::NoDevice;
+    const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
-        return ExitCode::NoDevice;
+        return noMouse;
+    const DeviceLock lock(path);
+    if (!lock.held())
+        return ReportFailure(lock.holder());
     int ready = 0;
     uint16_t version = 0;
     int profile = 0;
-    if (!QueryDeviceReady(path, ready))
-        return DeviceFailure(QStringLiteral("info"), QStringLiteral("QueryDeviceReady"));
-    if (!ReadFirmwareVersion(path, version))
-        return DeviceFailure(QStringLiteral("info"), QStringLiteral("ReadFirmwareVersion"));
-    if (!GetActiveProfile(path, profile))
-        return DeviceFailure(QStringLiteral("info"), QStringLiteral("GetActiveProfile"));
+    if (!QueryDeviceReady(path, ready) || !ReadFirmwareVersion(path, version) || !GetActiveProfile(path, profile))
+        return DeviceFailure(QStringLiteral("info"), path, QStringLiteral("a query"));
     if (GlobalToolOptions().json) {
         QJsonObject object = identityJson(path);
         object.insert(QStringLiteral("firmware"), hex(version, 4));
@@ -133,18 +136,22 @@ int activeProfile(const QStringList& arguments)
     } else if (args.isSet(kDpiOption.names().first())) {
         throw UsageError(QStringLiteral("--dpi goes with a profile number"));
     }
-    const QString path = PickMouse(args);
+    int noMouse = ExitCode::NoDevice;
+    const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
-        return ExitCode::NoDevice;
+        return noMouse;
+    const DeviceLock lock(path);
+    if (!lock.held())
+        return ReportFailure(lock.holder());
     if (setting) {
         if (!SetActiveProfile(path, wanted, dpiLevel))
-            return DeviceFailure(QStringLiteral("profile"), QStringLiteral("SetActiveProfile"));
+            return DeviceFailure(QStringLiteral("profile"), path, QStringLiteral("a query"));
         PrintLine(QStringLiteral("profile %1, DPI level %2").arg(wanted).arg(dpiLevel));
         return ExitCode::Success;
     }
     int active = 0;
     if (!GetActiveProfile(path, active))
-        return DeviceFailure(QStringLiteral("profile"), QStringLiteral("GetActiveProfile"));
+        return DeviceFailure(QStringLiteral("profile"), path, QStringLiteral("a query"));
     PrintLine(QString::number(active));
     return ExitCode::Success;
 }
@@ -153,9 +160,13 @@ int readMemory(const QStringList& arguments)
 {
     const CommandArguments args(arguments, {kDeviceOption, kStatsOption, kOutputOption, kDumpOption}, 0, 0);
     const QString output = args.required(QStringLiteral("o"));
-    const QString path = PickMouse(args);
+    const bool withDump = args.isSet(kDumpOption.names().first());
+    const QString dumpFile = args.value(kDumpOption.names().first());
+    CheckOutputPaths({}, withDump ? QStringList{output, dumpFile} : QStringList{output});
+    int noMouse = ExitCode::NoDevice;
+    const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
-        return ExitCode::NoDevice;
+        return noMouse;
     QString failedStep;
     const TransferStats stats;
     std::optional<QByteArray> image;
@@ -164,12 +175,14 @@ int readMemory(const QStringList& arguments)
         image = ReadDeviceMemory(
             path, [&](int percent) { bar.Show(percent); }, &failedStep);
     }
+    if (!image && failedStep != QLatin1String("OpenMemoryAccess") && failedStep != QLatin1String("ReadMemory"))
+        return ReportFailure(failedStep);  // the mouse's lock: who holds it
     if (!image)
-        return DeviceFailure(QStringLiteral("the read"), failedStep);
-    if (!WriteOutputFile(output, *image))
-        return ExitCode::Failure;
-    if (args.isSet(kDumpOption.names().first())
-        && !WriteOutputFile(args.value(kDumpOption.names().first()), DumpText(*image)))
+        return DeviceFailure(QStringLiteral("the read"), path, failedStep);
+    QList<FileOutput> files{{output, *image}};
+    if (withDump)
+        files.append({dumpFile, DumpText(*image)});
+    if (!WriteOutputFiles(files))
         return ExitCode::Failure;
     PrintLine(QStringLiteral("%1: %2 bytes read from %3").arg(output).arg(image->size()).arg(path));
     if (args.isSet(kStatsOption.names().first()))
@@ -177,25 +190,44 @@ int readMemory(const QStringList& arguments)
     return ExitCode::Success;
 }
 
+// The image goes to the mouse as it is, as a safe write; the commands check
+// it first. Ctrl+C and the other stop signals do not cut the write off once
+// the erase is near: the first says so, a second stops it.
 }  // namespace
 
-int WriteImageToMouse(const QString& path, const QByteArray& image, bool printStats)
+int WriteImageToMouse(const QString& path, const QByteArray& image, const CommandArguments& args,
+                      const QString& done)
 {
-    QString failedStep;
     const TransferStats stats;
-    bool ok = false;
+    SafeWriteResult result;
     {
+        DeferredStopSignals stopSignals;
+        int stops = 0;
         ProgressBar bar(QStringLiteral("write"));
-        ok = WriteDeviceImage(path, image, &failedStep, [&](uint32_t address) {
-            bar.Show(static_cast<int>((address - kMemoryStart + kBlockSize) * 100 / kMemorySize));
-        });
+        SafeWriteOptions options;
+        options.lockWait = LockWait(args);
+        options.progress = [&](int percent) { bar.Show(percent); };
+        options.stop = [&](bool afterErase) {
+            const int arrived = stopSignals.Take();
+            if (arrived == 0)
+                return stops >= 2;
+            if (!afterErase)
+                return true;  // nothing is changed yet: stop at once
+            stops += arrived;
+            if (stops == 1)
+                PrintError(QStringLiteral("\nkorvoctl: the write goes on to its end, so that the mouse stays "
+                                          "usable; press Ctrl+C again to stop it (the mouse then needs "
+                                          "'korvoctl restore')"));
+            return stops >= 2;
+        };
+        result = SafeWriteImage(path, image, options);
     }
-    if (!ok)
-        return DeviceFailure(QStringLiteral("the write"), failedStep);
-    PrintLine(QStringLiteral("%1 bytes written to %2, checksum %3")
+    if (!result.ok)
+        return ReportFailure(result.message);
+    PrintLine(QStringLiteral("%1 bytes %2 %3, checksum %4; the previous configuration is saved in %5")
                   .arg(image.size())
-                  .arg(path, hex(ImageChecksum(image), 4)));
-    if (printStats)
+                  .arg(done, path, hex(ImageChecksum(image), 4), result.backupPath));
+    if (args.isSet(kStatsOption.names().first()))
         stats.Print();
     return ExitCode::Success;
 }
@@ -204,7 +236,7 @@ namespace {
 
 int writeImage(const QStringList& arguments)
 {
-    const CommandArguments args(arguments, {kDeviceOption, kStatsOption}, 1, 1);
+    const CommandArguments args(arguments, {kDeviceOption, kStatsOption, kWaitOption}, 1, 1);
     const QString input = args.positional()[0];
     const QByteArray image = ReadInputFile(input);
     if (image.size() != kMemorySize)
@@ -214,21 +246,77 @@ int writeImage(const QStringList& arguments)
     if (stored != ImageChecksum(image))
         throw KorvoError(QStringLiteral("%1: the checksum in bytes 0..1 is %2, the bytes sum to %3")
                              .arg(input, hex(stored, 4), hex(ImageChecksum(image), 4)));
-    const QString path = PickMouse(args);
+    int noMouse = ExitCode::NoDevice;
+    const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
-        return ExitCode::NoDevice;
-    return WriteImageToMouse(path, image, args.isSet(kStatsOption.names().first()));
+        return noMouse;
+    return WriteImageToMouse(path, image, args);
 }
 
 int applyProfile(const QStringList& arguments)
 {
-    const CommandArguments args(arguments, {kDeviceOption, kStatsOption, kNamesOption}, 1, 1);
+    const CommandArguments args(arguments, {kDeviceOption, kStatsOption, kNamesOption, kWaitOption}, 1, 1);
     const QByteArray image = EncodeProfileFile(args.positional()[0], ProfileNamesArgument(args));
-    const QString path = PickMouse(args);
+    int noMouse = ExitCode::NoDevice;
+    const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
-        return ExitCode::NoDevice;
-    return WriteImageToMouse(path, image, args.isSet(kStatsOption.names().first()));
+        return noMouse;
+    return WriteImageToMouse(path, image, args);
 }
+
+int restore(const QStringList& arguments)
+{
+    const CommandArguments args(arguments, {kDeviceOption, kStatsOption, kWaitOption}, 0, 1);
+    QString backup;
+    if (!args.positional().isEmpty()) {
+        backup = args.positional()[0];
+    } else {
+        const QStringList backups = ListBackups();
+        if (backups.isEmpty())
+            return ReportFailure(QStringLiteral("there is no backup in %1").arg(BackupFolder()));
+        backup = backups.first();
+    }
+    const QByteArray image = ReadInputFile(backup);
+    if (image.size() != kMemorySize)
+        throw KorvoError(QStringLiteral("%1: a backup has %2 bytes, this file %3")
+                             .arg(backup)
+                             .arg(kMemorySize)
+                             .arg(image.size()));
+    int noMouse = ExitCode::NoDevice;
+    const QString path = PickMouse(args, &noMouse);
+    if (path.isEmpty())
+        return noMouse;
+    return WriteImageToMouse(path, image, args, QStringLiteral("of %1 restored to").arg(backup));
+}
+
+int listBackups(const QStringList& arguments)
+{
+    const CommandArguments args(arguments, {}, 0, 0);
+    const QStringList backups = ListBackups();
+    const auto interrupted = FindInterruptedWrite();
+    if (GlobalToolOptions().json) {
+        QJsonArray list;
+        for (const QString& backup : backups)
+            list.append(QJsonObject{{QStringLiteral("path"), backup},
+                                    {QStringLiteral("cutOff"), interrupted && interrupted->backupPath == backup}});
+        PrintJson(list);
+        return ExitCode::Success;
+    }
+    for (const QString& backup : backups) {
+        const bool cutOff = interrupted && interrupted->backupPath == backup;
+        PrintLine(backup + (cutOff ? QStringLiteral("  (before the write that was cut off)") : QString()));
+    }
+    if (backups.isEmpty())
+        PrintError(QStringLiteral("korvoctl: no backups yet in %1").arg(BackupFolder()));
+    return ExitCode::Success;
+}
+
+const QString kWaitHelp =
+    QStringLiteral("  --wait S       wait up to S seconds while another program uses the mouse (default 10)\n");
+const QString kSafeWriteHelp = QStringLiteral(
+    "The image the mouse held is first saved as a backup (see 'korvoctl backups'). Once the\n"
+    "write has begun, Ctrl+C does not cut it off: a second Ctrl+C stops it, and 'korvoctl\n"
+    "restore' then writes the backup back.\n");
 
 const QString kDeviceHelp = QStringLiteral("  --device PATH  the mouse to use (default: the first one found)\n");
 const QString kStatsHelp =
@@ -272,14 +360,27 @@ std::vector<Command> DeviceCommands()
          QStringLiteral("Usage: korvoctl write IMAGE.bin [--stats] [--device PATH]\n"
                         "Writes a 73,728-byte image, whose checksum must be in bytes 0..1, with erase,\n"
                         "verification and end, as the program does.\n")
-             + kDeviceHelp + kStatsHelp,
+             + kSafeWriteHelp + kDeviceHelp + kWaitHelp + kStatsHelp,
          writeImage},
         {QStringLiteral("apply"), QStringLiteral("encode a profile file and write it to the mouse"),
          QStringLiteral("Usage: korvoctl apply PROFILE.pof [--names \"N0,N1,N2,N3\"] [--stats] [--device PATH]\n"
                         "Builds the image of PROFILE.pof as 'encode' does and writes it to the mouse.\n"
                         "  --names        the four profile names (default \"Profile 0\" .. \"Profile 3\")\n")
-             + kDeviceHelp + kStatsHelp,
+             + kSafeWriteHelp + kDeviceHelp + kWaitHelp + kStatsHelp,
          applyProfile},
+        {QStringLiteral("restore"), QStringLiteral("write a backup back to the mouse"),
+         QStringLiteral("Usage: korvoctl restore [FILE] [--wait S] [--device PATH]\n"
+                        "Writes the newest backup, or the backup FILE, back to the mouse, as a write of its\n"
+                        "own (the image the mouse holds now is backed up first).\n")
+             + kDeviceHelp + kWaitHelp + kStatsHelp,
+         restore},
+        {QStringLiteral("backups"), QStringLiteral("list the backups made before each write"),
+         QStringLiteral("Usage: korvoctl backups\n"
+                        "Lists the backups of the mouse's memory, newest first; the last %1 are kept.\n"
+                        "--json: [{\"path\", \"cutOff\"}], cutOff true for the backup before a write that\n"
+                        "was cut off.")
+             .arg(kBackupsKept),
+         listBackups, true},
         {QStringLiteral("watch"), QStringLiteral("print each profile switch made on the mouse"),
          QStringLiteral("Usage: korvoctl watch [--device PATH]\n"
                         "Prints \"profile N\" for each profile switch the mouse reports, until Ctrl+C\n"

@@ -8,27 +8,38 @@
 #include <chrono>
 
 #include "cli/CommandSupport.h"
+#include "device/DeviceLock.h"
 #include "device/ExchangeStats.h"
+#include "device/MouseAccess.h"
 
 extern const QCommandLineOption kDeviceOption;  // --device PATH
 extern const QCommandLineOption kStatsOption;  // --stats
 
-// The mouse's command interfaces in the order the program tries them: the
-// main identity's, then the alternative identity's.
-QStringList FindMice();
+extern const QCommandLineOption kWaitOption;  // --wait SECONDS
 
 // The mouse to work with: --device PATH when given and present, else the
 // first one found. Empty, after a message on standard error, when there is
-// none; the command then exits with ExitCode::NoDevice.
-QString PickMouse(const CommandArguments& args);
+// none (the command then exits with ExitCode::NoDevice) or when the one
+// there cannot be opened (ExitCode::NoAccess, in `exitCode`). Tells first
+// about a write that was cut off.
+QString PickMouse(const CommandArguments& args, int* exitCode = nullptr);
 
-// Writes an image with erase, verification and end as the program does and
-// prints what was written; the commands check the image first. Returns the
-// exit code.
-int WriteImageToMouse(const QString& path, const QByteArray& image, bool printStats);
+// Writes an image as a safe write (lock, backup, marker) with erase,
+// verification and end, as the program does, and prints what was done
+// ("written to" by default); the commands check the image first. Returns
+// the exit code.
+int WriteImageToMouse(const QString& path, const QByteArray& image, const CommandArguments& args,
+                      const QString& done = QStringLiteral("written to"));
 
-// Prints "korvoctl: <what> failed at <step>" and returns ExitCode::Failure.
-int DeviceFailure(const QString& what, const QString& step);
+// Prints "korvoctl: <what> failed: <why in plain words>" and returns
+// ExitCode::Failure.
+int DeviceFailure(const QString& what, const QString& path, const QString& step);
+// The same with the reason given.
+int ReportFailure(const QString& message);
+
+// How long to wait for a mouse that another program is using: --wait, else
+// the default.
+std::chrono::milliseconds LockWait(const CommandArguments& args);
 
 // A bar on standard error, redrawn when the percentage changes, while
 // standard error is a terminal; silent otherwise.

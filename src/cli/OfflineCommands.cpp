@@ -1,6 +1,9 @@
 // Commands that work on files alone: the macro compiler, the image encoder,
 // the memory dump and its decoding.
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
@@ -12,8 +15,10 @@
 #include "profile/MacroDecoder.h"
 #include "profile/Profileencode.h"
 #include "settings/Languagemanagement.h"
+#include "settings/Stringprocessunit.h"
 #include "settings/Subroutines.h"
 #include "settings/TextFile.h"
+#include "settings/XmlFile.h"
 
 namespace {
 
@@ -40,8 +45,12 @@ int encode(const QStringList& arguments)
 {
     const CommandArguments args(arguments, {kNamesOption, kOutput}, 1, 1);
     const QString output = args.required(QStringLiteral("o"));
+    const QString input = args.positional()[0];
+    const ProfileNames names = ProfileNamesArgument(args);
+    const SdbProfileSet set = LoadProfileFile(input);
+    CheckOutputPaths(QStringList{input} + MacroFilesOf(set), {output});
     int nextMacroOffset = 0;
-    const QByteArray image = EncodeProfileFile(args.positional()[0], ProfileNamesArgument(args), &nextMacroOffset);
+    const QByteArray image = EncodeProfileSet(set, names, &nextMacroOffset);
     if (!WriteOutputFile(output, image))
         return ExitCode::Failure;
     PrintLine(QStringLiteral("%1: %2 bytes, checksum %3, macros end at offset 0x%4")
@@ -55,6 +64,8 @@ int dump(const QStringList& arguments)
 {
     const CommandArguments args(arguments, {kOutput}, 1, 1);
     const QString input = args.positional()[0];
+    if (args.isSet(QStringLiteral("o")))
+        CheckOutputPaths({input}, {args.value(QStringLiteral("o"))});
     const QByteArray image = ReadInputFile(input);
     if (image.size() != ImageLayout::kImageSize)
         throw KorvoError(QStringLiteral("%1: an image has %2 bytes, this file %3")
@@ -72,6 +83,7 @@ int undump(const QStringList& arguments)
     const CommandArguments args(arguments, {kOutput}, 1, 1);
     const QString output = args.required(QStringLiteral("o"));
     const QString input = args.positional()[0];
+    CheckOutputPaths({input}, {output});
     const QByteArray text = ReadInputFile(input);
     const DumpContent dump = ParseDumpText(text);
     if (dump.lines == dump.malformedLines)
@@ -80,6 +92,24 @@ int undump(const QStringList& arguments)
     return WriteOutputFile(output, dump.image.bytes()) ? ExitCode::Success : ExitCode::Failure;
 }
 
+// Two buttons may name one macro: the later one wins, as it would on disk.
+QList<FileOutput> lastOutputPerPath(const QList<FileOutput>& outputs)
+{
+    QList<FileOutput> files;
+    for (const FileOutput& output : outputs) {
+        const auto same = std::find_if(files.begin(), files.end(),
+                                       [&](const FileOutput& file) { return file.path == output.path; });
+        if (same != files.end())
+            same->bytes = output.bytes;
+        else
+            files.append(output);
+    }
+    return files;
+}
+
+// Runs the read-back with the macro files kept in memory, so that the
+// profile file and every macro file are written together at the end, and
+// only when nothing clobbers an input.
 int decode(const QStringList& arguments)
 {
     const QCommandLineOption pof(QStringLiteral("pof"), QString(), QStringLiteral("PROFILE.pof"));
@@ -88,31 +118,57 @@ int decode(const QStringList& arguments)
                                       QStringLiteral("English"));
     const CommandArguments args(arguments, {pof, macroDir, language}, 1, 1);
     const QString profileFile = args.required(QStringLiteral("pof"));
+    const QString input = args.positional()[0];
     QString folder = QDir::cleanPath(args.required(QStringLiteral("macro-dir"))) + QLatin1Char('/');
     const QString languageName = args.value(QStringLiteral("language"));
     if (!LanguageNames().contains(languageName))
         throw UsageError(QStringLiteral("unknown language '%1'; one of %2")
                              .arg(languageName, LanguageNames().join(QStringLiteral(", "))));
+    CheckOutputPaths({input}, {profileFile});
 
-    const DeviceImage image = LoadImageOrDump(args.positional()[0]);
-    SdbProfileSet profiles = LoadProfileFile(profileFile);
-    if (!QDir().mkpath(folder))
-        throw KorvoError(QStringLiteral("%1: the folder cannot be created").arg(folder));
+    const DeviceImage image = LoadImageOrDump(input);
+    if (!QFileInfo(profileFile).isFile())
+        throw KorvoError(QStringLiteral("%1: no such profile file").arg(profileFile));
+    QDomDocument document = LoadXmlFile(profileFile);
+    SdbProfileSet profiles{};
+    ReadProfileDocument(document, profileFile, profiles);
 
     TLanguageManagement texts;
     texts.LoadLanguageTexts();
     ProfileNames names = DefaultProfileNames();
+    QList<FileOutput> outputs;
+    QString failure;
     const ReadbackResult result = DecodeImageIntoProfiles(
-        image, profiles, names, folder, [&](const QString& text) { return texts.Translate(languageName, text); });
-    bool ok = WriteTriggers(profileFile, profiles) && WriteAdvanced(profileFile, profiles);
-    if (!ok)
-        PrintError(QStringLiteral("korvoctl: %1: the profile file cannot be written").arg(profileFile));
+        image, profiles, names, folder, [&](const QString& text) { return texts.Translate(languageName, text); },
+        [&](const QString& path, const SdbMacro& macro) {
+            const std::optional<QByteArray> bytes = MacroFileBytes(macro, &failure);
+            if (bytes)
+                outputs.append({path, *bytes});
+            return bytes.has_value();
+        });
     for (const QString& failed : result.macroFilesFailed)
-        PrintError(QStringLiteral("korvoctl: %1: the macro file cannot be written").arg(failed));
-    ok = ok && result.macroFilesFailed.isEmpty();
+        PrintError(QStringLiteral("korvoctl: %1: the macro file cannot be written: %2").arg(failed, failure));
+    if (!result.macroFilesFailed.isEmpty())
+        return ExitCode::Failure;
+    WriteProfileDocument(document, profiles);
+    const std::optional<QByteArray> profileBytes = SerializeXml(document, &failure);
+    if (!profileBytes) {
+        PrintError(QStringLiteral("korvoctl: %1: the profile file cannot be written: %2").arg(profileFile, failure));
+        return ExitCode::Failure;
+    }
+    QList<FileOutput> files = lastOutputPerPath(outputs);
+    QStringList written;
+    for (const FileOutput& file : files)
+        written << file.path;
+    CheckOutputPaths({input}, written + QStringList{profileFile});
+    files.append({profileFile, *profileBytes});
+    if (!QDir().mkpath(folder))
+        throw KorvoError(QStringLiteral("%1: the folder cannot be created").arg(folder));
+    if (!WriteOutputFiles(files))
+        return ExitCode::Failure;
     for (const QString& name : names)
-        PrintLine(name);
-    return ok ? ExitCode::Success : ExitCode::Failure;
+        PrintLine(EscapeControls(name));
+    return ExitCode::Success;
 }
 
 int exportMacro(const QStringList& arguments)
@@ -123,14 +179,16 @@ int exportMacro(const QStringList& arguments)
     const int p = args.number(QStringLiteral("profile"), 0, kProfileCount - 1);
     const int b = args.number(QStringLiteral("button"), 0, kButtonCount - 1);
     const QString output = args.required(QStringLiteral("o"));
+    CheckOutputPaths({args.positional()[0]}, {output});
 
     const std::optional<DecodedMacro> macro = DecodeButtonMacro(LoadImageOrDump(args.positional()[0]), p, b);
     if (!macro) {
         PrintError(QStringLiteral("korvoctl: profile %1 button %2 holds no macro").arg(p).arg(b));
         return ExitCode::Failure;
     }
-    if (!CreateMacroFile(output, DecodedMacroFile(*macro))) {
-        PrintError(QStringLiteral("korvoctl: %1: the macro file cannot be written").arg(output));
+    QString reason;
+    if (!CreateMacroFile(output, DecodedMacroFile(*macro), &reason)) {
+        PrintError(QStringLiteral("korvoctl: %1: the macro file cannot be written: %2").arg(output, reason));
         return ExitCode::Failure;
     }
     PrintLine(QStringLiteral("%1: %2 lines, repeat type %3").arg(output).arg(macro->lines.size()).arg(macro->mode));

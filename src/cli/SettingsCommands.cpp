@@ -79,7 +79,10 @@ std::optional<DeviceImage> loadImage(const CommandArguments& args, const QString
         bytes = ReadDeviceMemory(mouse, [&](int percent) { bar.Show(percent); }, &failedStep);
     }
     if (!bytes) {
-        DeviceFailure(QStringLiteral("the read"), failedStep);
+        if (failedStep != QLatin1String("OpenMemoryAccess") && failedStep != QLatin1String("ReadMemory"))
+            ReportFailure(failedStep);  // the mouse's lock: who holds it
+        else
+            DeviceFailure(QStringLiteral("the read"), mouse, failedStep);
         return std::nullopt;
     }
     return DeviceImage::FromBytes(*bytes);
@@ -155,9 +158,10 @@ int show(const QStringList& arguments)
     const QList<int> chosen = chosenProfiles(args);
     QString mouse;
     if (args.positional().isEmpty()) {
-        mouse = PickMouse(args);
+        int noMouse = ExitCode::NoDevice;
+        mouse = PickMouse(args, &noMouse);
         if (mouse.isEmpty())
-            return ExitCode::NoDevice;
+            return noMouse;
     } else if (args.isSet(kDeviceOption.names().first())) {
         throw UsageError(QStringLiteral("a file or --device, not both"));
     }
@@ -294,12 +298,14 @@ std::vector<Change> parseChanges(QStringList words, int r)
 
 int set(const QStringList& arguments)
 {
-    const CommandArguments args(arguments, {kDeviceOption, kProfileOption, kDryRunOption, kStatsOption}, 2, 64);
+    const CommandArguments args(arguments, {kDeviceOption, kProfileOption, kDryRunOption, kStatsOption, kWaitOption},
+                                2, 64);
     const int r = args.number(kProfileOption.names().first(), 0, kProfileCount - 1);
     const std::vector<Change> changes = parseChanges(args.positional(), r);
-    const QString mouse = PickMouse(args);
+    int noMouse = ExitCode::NoDevice;
+    const QString mouse = PickMouse(args, &noMouse);
     if (mouse.isEmpty())
-        return ExitCode::NoDevice;
+        return noMouse;
     const std::optional<DeviceImage> read = loadImage(args, mouse);
     if (!read)
         return ExitCode::Failure;
@@ -319,7 +325,7 @@ int set(const QStringList& arguments)
     if (args.isSet(kDryRunOption.names().first()))
         return ExitCode::Success;
     StoreImageChecksum(image);
-    return WriteImageToMouse(mouse, image, args.isSet(kStatsOption.names().first()));
+    return WriteImageToMouse(mouse, image, args);
 }
 
 }  // namespace
@@ -342,9 +348,10 @@ std::vector<Command> SettingsCommands()
         {QStringLiteral("set"), QStringLiteral("change settings of a profile on the mouse"),
          QStringLiteral(
              "Usage: korvoctl set --profile N SETTING VALUE [SETTING VALUE...] [--dry-run] [--stats]\n"
-             "                    [--device PATH]\n"
+             "                    [--wait S] [--device PATH]\n"
              "Reads the mouse's memory, changes the settings of profile N (0..3) and writes the\n"
-             "image back once; only the bytes of the changed settings differ. Settings:\n"
+             "image back once, as a safe write with a backup first ('korvoctl backups'); only the\n"
+             "bytes of the changed settings differ. Settings:\n"
              "  dpi L X[xY]     DPI of level L (1..4), 100..8200 in steps of 100, X and Y apart or alike\n"
              "  level L         the active DPI level (1..4)\n"
              "  rate HZ         polling rate: 100, 111, 125, 142, 166, 200, 250, 333, 500 or 1000\n"

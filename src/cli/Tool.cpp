@@ -4,6 +4,7 @@
 
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
+#include "settings/Stringprocessunit.h"
 
 namespace {
 
@@ -21,13 +22,14 @@ QString overview()
     text += QStringLiteral(
         "\nOptions (before or after the command):\n"
         "  --device PATH  the mouse to use (default: the first one found)\n"
-        "  --json         machine-readable output (devices, info, show, watch)\n"
+        "  --json         machine-readable output (devices, info, show, backups, watch)\n"
         "  -v, --verbose  trace every feature report sent and received on standard error\n"
         "  -q, --quiet    no progress bar and no warnings\n"
         "  --version      print the version\n"
         "  -o -           writes the output to standard output; messages then go to standard error\n"
         "\n'korvoctl COMMAND --help' describes a command.\n"
-        "Exit codes: 0 success, 1 failure, 2 bad usage or bad input, 3 no mouse found.");
+        "Exit codes: 0 success, 1 failure, 2 bad usage or bad input, 3 no mouse found,\n"
+        "4 a mouse is there but cannot be opened.");
     return text;
 }
 
@@ -41,7 +43,7 @@ const Command* findCommand(const QString& name)
 
 int usageFailure(const QString& message)
 {
-    PrintError(QStringLiteral("korvoctl: %1\nTry 'korvoctl --help'.").arg(message));
+    PrintError(QStringLiteral("korvoctl: %1\nTry 'korvoctl --help'.").arg(EscapeControls(message)));
     return ExitCode::BadInput;
 }
 
@@ -138,9 +140,11 @@ int RunTool(const QStringList& arguments)
             throw UsageError(QStringLiteral("--json is not available for this command"));
         return command->run(split.rest);
     } catch (const UsageError& error) {
-        PrintError(QStringLiteral("korvoctl %1: %2\nTry 'korvoctl %1 --help'.").arg(name, error.message()));
+        PrintError(
+            QStringLiteral("korvoctl %1: %2\nTry 'korvoctl %1 --help'.").arg(name, EscapeControls(error.message())));
     } catch (const KorvoError& error) {
-        PrintError(QStringLiteral("korvoctl %1: %2").arg(name, error.message()));
+        // The message may quote a file's content; it stays one line.
+        PrintError(QStringLiteral("korvoctl %1: %2").arg(name, EscapeControls(error.message())));
     }
     return ExitCode::BadInput;
 }

@@ -13,6 +13,7 @@
 #include "settings/Getinifile.h"
 #include "settings/Stringprocessunit.h"
 #include "settings/Subroutines.h"
+#include "settings/TextFile.h"
 
 using namespace ImageLayout;
 
@@ -21,7 +22,9 @@ namespace {
 constexpr uint16_t kAbsentUnit = 0xFFFF;
 
 // Up to 32 units, ended early by a 0x0000 unit; 0xFFFF units are dropped.
-// nullopt when the first unit is 0xFFFF (no text was written there).
+// nullopt when the first unit is 0xFFFF (no text was written there). The
+// text becomes names, file names, index values and XML, so it is cleaned of
+// what none of them can carry.
 std::optional<QString> readText(const DeviceImage& image, int offset)
 {
     if (image.word(offset) == kAbsentUnit)
@@ -34,7 +37,7 @@ std::optional<QString> readText(const DeviceImage& image, int offset)
         if (unit != kAbsentUnit)
             text.append(QChar(char16_t(unit)));
     }
-    return text;
+    return CleanText(text);
 }
 
 std::optional<int> decimal(const QString& text)
@@ -105,8 +108,8 @@ QString rapidFireText(const DeviceImage& image, int r, int o, int object, const 
 class ButtonDecoder {
 public:
     ButtonDecoder(const DeviceImage& image, const QString& macroDir, const TranslateText& translate,
-                  ReadbackResult& result)
-        : image_(image), macroDir_(macroDir), translate_(translate), result_(result)
+                  const MacroFileSink& sink, ReadbackResult& result)
+        : image_(image), macroDir_(macroDir), translate_(translate), sink_(sink), result_(result)
     {
     }
 
@@ -172,7 +175,7 @@ private:
         const QString base = macroDir_ + name;
         bool written = false;
         trigger.Simulator = SimulatorCode::Macro;
-        trigger.Object = RebuildMacroFile(image_, r, o, base, &written);
+        trigger.Object = RebuildMacroFile(image_, r, o, base, &written, sink_);
         trigger.Text = name;
         trigger.MacroName = name;
         trigger.MacroPath = base + QStringLiteral(".mac");
@@ -184,6 +187,7 @@ private:
     const DeviceImage& image_;
     const QString& macroDir_;
     const TranslateText& translate_;
+    const MacroFileSink& sink_;
     ReadbackResult& result_;
 };
 
@@ -194,8 +198,8 @@ QString SafeMacroFileName(const QString& text)
     static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
     QString name;
     name.reserve(text.size());
-    for (QChar c : text)
-        name.append(c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c) ? QLatin1Char('_') : c);
+    for (QChar c : CleanText(text))
+        name.append(kForbidden.contains(c) ? QLatin1Char('_') : c);
     while (name.contains(QLatin1String("..")))
         name.replace(QLatin1String(".."), QLatin1String("."));
     qsizetype begin = 0;
@@ -216,21 +220,25 @@ QString SafeMacroFileName(const QString& text)
     return name;
 }
 
-int RebuildMacroFile(const DeviceImage& image, int profile, int button, const QString& basePath, bool* written)
+int RebuildMacroFile(const DeviceImage& image, int profile, int button, const QString& basePath, bool* written,
+                     const MacroFileSink& sink)
 {
     if (written)
         *written = false;
     const std::optional<DecodedMacro> macro = DecodeButtonMacro(image, profile, button);
     if (!macro)
         return 0;
-    const bool ok = CreateMacroFile(basePath + QStringLiteral(".mac"), DecodedMacroFile(*macro));
+    const QString path = basePath + QStringLiteral(".mac");
+    const SdbMacro content = DecodedMacroFile(*macro);
+    const bool ok = sink ? sink(path, content) : CreateMacroFile(path, content);
     if (written)
         *written = ok;
     return macro->mode;
 }
 
 ReadbackResult DecodeImageIntoProfiles(const DeviceImage& image, SdbProfileSet& profiles, ProfileNames& names,
-                                       const QString& macroDir, const TranslateText& translate)
+                                       const QString& macroDir, const TranslateText& translate,
+                                       const MacroFileSink& sink)
 {
     ReadbackResult result;
     for (int r = 0; r < kProfileCount; ++r)
@@ -241,7 +249,7 @@ ReadbackResult DecodeImageIntoProfiles(const DeviceImage& image, SdbProfileSet& 
             result.nameRead[k] = true;
         }
     }
-    ButtonDecoder buttons(image, macroDir, translate, result);
+    ButtonDecoder buttons(image, macroDir, translate, sink, result);
     for (int r = 0; r < kProfileCount; ++r)
         for (int o = 0; o < kButtonCount; ++o)
             if (const auto text = readText(image, ButtonTextOffset(r, o)))
@@ -265,8 +273,11 @@ ReadbackResult DecodeDumpIntoProfiles(const ReadbackHooks& hooks)
             hooks.showProfileName(k, app.profileNames[k]);
         WriteIndexValue(app.language, QStringLiteral("ProfileName%1").arg(k), app.profileNames[k]);
     }
-    app.profileContent.SaveProfileSet();
+    ReadbackResult saved = result;
+    saved.profileSetSaved = app.profileContent.SaveProfileSet();
+    if (!saved.profileSetSaved)
+        saved.saveError = LastWriteError();
     if (hooks.reloadPages)
         hooks.reloadPages();
-    return result;
+    return saved;
 }

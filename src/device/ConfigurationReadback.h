@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "macro/Db_profilemacrocontent.h"
 #include "profile/Db_profilecontent.h"
 #include "profile/DeviceImage.h"
 #include "profile/Profileencode.h"
@@ -25,18 +26,31 @@ struct ReadbackResult {
     std::array<bool, kProfileCount> nameRead{};  // names present in the image
     QStringList macroFilesWritten;
     QStringList macroFilesFailed;  // macro files that could not be written
+    bool profileSetSaved = true;  // DecodeDumpIntoProfiles: the profile file was written
+    QString saveError;            // the system's reason when it was not
 };
 
+// Where a rebuilt macro goes. Empty: a new file at `path` from the macro
+// template (CreateMacroFile). A command that writes its outputs only after
+// everything succeeded, or a fuzz target, keeps them elsewhere. Returns
+// false when the macro could not be kept.
+using MacroFileSink = std::function<bool(const QString& path, const SdbMacro& macro)>;
+
 // Decodes the image into `profiles` and `names` and writes a macro file into
-// `macroDir` (ending with "/") for every macro button. Fields whose stored
-// value is not in their table, and texts that are absent, keep their values.
+// `macroDir` (ending with "/") for every macro button, through `sink` when
+// given. Fields whose stored value is not in their table, and texts that are
+// absent, keep their values. Texts are cleaned (CleanText) before they
+// become names; a macro's file name and its `MacroPath` always agree.
 ReadbackResult DecodeImageIntoProfiles(const DeviceImage& image, SdbProfileSet& profiles, ProfileNames& names,
-                                       const QString& macroDir, const TranslateText& translate);
+                                       const QString& macroDir, const TranslateText& translate,
+                                       const MacroFileSink& sink = {});
 
 // The whole read-back on the installed application: reads MacroData.txt,
 // decodes it into the working set, the profile names and the profile index,
 // saves the profile set and calls the hooks. Does nothing (and returns an
-// empty result) when the dump cannot be read.
+// empty result) when the dump cannot be read. A profile file that could not
+// be saved shows in `profileSetSaved` and `saveError`, the macro files in
+// `macroFilesFailed`.
 ReadbackResult DecodeDumpIntoProfiles(const ReadbackHooks& hooks = {});
 
 // Decodes a button's macro and writes it to basePath + ".mac" from the
@@ -44,10 +58,10 @@ ReadbackResult DecodeDumpIntoProfiles(const ReadbackHooks& hooks = {});
 // 0, with nothing written, when the slot holds no jump. `written` (when
 // given) tells whether the file was written.
 int RebuildMacroFile(const DeviceImage& image, int profile, int button, const QString& basePath,
-                     bool* written = nullptr);
+                     bool* written = nullptr, const MacroFileSink& sink = {});
 
 // A text read from the mouse as a file name that stays inside its folder:
-// path separators, drive colons, characters files cannot hold and ".."
-// are replaced, blanks and dots trimmed from the ends; nothing left gives
-// "Macro".
+// cleaned (CleanText), then path separators, drive colons, characters files
+// cannot hold and ".." are replaced, blanks and dots trimmed from the ends;
+// nothing left gives "Macro".
 QString SafeMacroFileName(const QString& text);

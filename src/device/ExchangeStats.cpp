@@ -2,9 +2,14 @@
 
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 thread_local ExchangeStats* collector = nullptr;
+thread_local bool waitsSkipped = false;
 
 }  // namespace
 
@@ -26,18 +31,35 @@ void CountExchange(std::chrono::nanoseconds duration)
     }
 }
 
+ScopedNoPrescribedWaits::ScopedNoPrescribedWaits() : previous_(waitsSkipped)
+{
+    waitsSkipped = true;
+}
+
+ScopedNoPrescribedWaits::~ScopedNoPrescribedWaits()
+{
+    waitsSkipped = previous_;
+}
+
 void WaitPrescribed(std::chrono::milliseconds pause)
 {
-    // A sleeper wakes up late by the scheduler's latency, 0.1 to 0.3 ms on a
-    // busy machine, which over the 1,152 block waits of a write adds a
-    // quarter of a second; so the last stretch is waited out by yielding.
-    constexpr std::chrono::microseconds kWakeMargin{250};
+    if (waitsSkipped)
+        return;
+    // A sleeper wakes late by the timer slack (50 us by default) plus the
+    // scheduler's latency, which over the 1,152 block waits of a write adds
+    // up. Spinning out the last stretch with yields made it worse on a busy
+    // machine, where a yield hands the core to another task for a whole time
+    // slice; a thread with the smallest slack sleeps to the deadline instead.
+#ifdef __linux__
+    thread_local const bool precise = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    static_cast<void>(precise);
+#endif
     const auto deadline = std::chrono::steady_clock::now() + pause;
-    std::this_thread::sleep_until(deadline - kWakeMargin);
-    while (std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    if (collector)
+    std::this_thread::sleep_until(deadline);
+    if (collector) {
         collector->prescribedWaits += pause;
+        collector->lateWakes += std::chrono::steady_clock::now() - deadline;
+    }
 }
 
 TransferFigures FiguresOf(const ExchangeStats& stats, std::chrono::nanoseconds elapsed)

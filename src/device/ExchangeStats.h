@@ -10,6 +10,9 @@ struct ExchangeStats {
     int exchanges = 0;
     std::chrono::nanoseconds exchangeTime{0};
     std::chrono::nanoseconds prescribedWaits{0};
+    // How much later than prescribed the waits ended: the scheduler's share
+    // of the overhead.
+    std::chrono::nanoseconds lateWakes{0};
 };
 
 // Collects the figures of the calling thread while it lives; nests.
@@ -43,3 +46,16 @@ QString StatsLine(const TransferFigures& figures);
 void CountExchange(std::chrono::nanoseconds duration);
 // Waits the protocol's fixed pause and counts it as prescribed.
 void WaitPrescribed(std::chrono::milliseconds pause);
+
+// While one lives, WaitPrescribed does not wait on this thread: for a fuzz
+// target that plays the device and would otherwise sleep 100 ms a command.
+class ScopedNoPrescribedWaits {
+public:
+    ScopedNoPrescribedWaits();
+    ~ScopedNoPrescribedWaits();
+    ScopedNoPrescribedWaits(const ScopedNoPrescribedWaits&) = delete;
+    ScopedNoPrescribedWaits& operator=(const ScopedNoPrescribedWaits&) = delete;
+
+private:
+    bool previous_;
+};

@@ -1,6 +1,7 @@
 #include "device/FORM_Loading.h"
 
 #include <QCloseEvent>
+#include <QStringList>
 #include <QPixmap>
 #include <QTimer>
 
@@ -73,8 +74,18 @@ void TLoadingForm::showProgress(int percent)
 void TLoadingForm::readFinished(bool succeeded)
 {
     readSucceeded = succeeded;
-    if (succeeded && App().defaultScriptCreated)
-        DecodeDumpIntoProfiles(readbackHooks ? readbackHooks() : ReadbackHooks{});
+    readbackProblem.clear();
+    if (succeeded && App().defaultScriptCreated) {
+        const ReadbackResult result = DecodeDumpIntoProfiles(readbackHooks ? readbackHooks() : ReadbackHooks{});
+        QStringList problems;
+        if (!result.profileSetSaved)
+            problems.append(QStringLiteral("The profiles read from the mouse could not be saved to %1: %2")
+                                .arg(App().profileContent.profilesFile, result.saveError));
+        if (!result.macroFilesFailed.isEmpty())
+            problems.append(QStringLiteral("These macros read from the mouse could not be saved: %1")
+                                .arg(result.macroFilesFailed.join(QStringLiteral(", "))));
+        readbackProblem = problems.join(QLatin1Char('\n'));
+    }
     reading_ = false;
     accept();
 }

@@ -29,6 +29,10 @@ public:
     // What a read-back on a first start updates besides the profiles.
     std::function<ReadbackHooks()> readbackHooks;
 
+    // What went wrong in the read-back of a first start (files that could
+    // not be written), for the window to show; empty when nothing did.
+    QString readbackProblem;
+
     // The progress shown last, 0..99 (for the tests).
     int progress() const { return progress_; }
 

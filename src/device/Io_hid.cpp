@@ -4,9 +4,12 @@
 #include <QLoggingCategory>
 
 #include <chrono>
+#include <map>
 #include <span>
 
 #include "device/ExchangeStats.h"
+#include "device/HidTransports.h"
+#include "device/TarvoxProtocol.h"
 
 // Every feature report sent and received, for a bug report: korvoctl -v, or
 // QT_LOGGING_RULES="korvo.hid.debug=true" for the desktop program.
@@ -46,6 +49,21 @@ const HidInterface* findPresent(const HidDeviceInfoSet& set, const QString& path
     return nullptr;
 }
 
+// The handles that transfer scopes of this thread keep open, by path.
+thread_local std::map<QString, HidHandle*> openHandles;
+
+HidHandle* openHandleFor(const QString& path)
+{
+    const auto found = openHandles.find(path);
+    return found == openHandles.end() ? nullptr : found->second;
+}
+
+HidBackend* backendFor(const QString& path)
+{
+    EnsureHidBackends();
+    return HidBackendFor(path);
+}
+
 // Times one exchange for the statistics of the calling thread.
 template <typename Exchange> bool timedExchange(Exchange&& exchange)
 {
@@ -57,8 +75,25 @@ template <typename Exchange> bool timedExchange(Exchange&& exchange)
 
 }  // namespace
 
+HidTransferScope::HidTransferScope(const QString& path) : path_(path)
+{
+    HidBackend* backend = backendFor(path);
+    if (!backend || openHandleFor(path))
+        return;
+    handle_ = backend->Open(path);
+    if (handle_)
+        openHandles[path] = handle_.get();
+}
+
+HidTransferScope::~HidTransferScope()
+{
+    if (handle_)
+        openHandles.erase(path_);
+}
+
 HidDeviceInfoSet HidGetDeviceInfoSet()
 {
+    EnsureHidBackends();
     HidDeviceInfoSet set;
     for (HidBackend* backend : HidBackends())
         set.append(backend->Enumerate());
@@ -67,22 +102,26 @@ HidDeviceInfoSet HidGetDeviceInfoSet()
 
 bool HidWriteFeature(const QString& path, const uint8_t* buffer, int length)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend || !buffer || length <= 0)
         return false;
-    const bool ok =
-        timedExchange([&] { return backend->SetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    const std::span report(buffer, static_cast<size_t>(length));
+    HidHandle* handle = openHandleFor(path);
+    const bool ok = handle ? timedExchange([&] { return handle->SetFeature(report); })
+                           : timedExchange([&] { return backend->SetFeature(path, report); });
     traceReport("sent", path, buffer, length, ok);
     return ok;
 }
 
 bool HidReadFeature(const QString& path, uint8_t* buffer, int length)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend || !buffer || length <= 0)
         return false;
-    const bool ok =
-        timedExchange([&] { return backend->GetFeature(path, std::span(buffer, static_cast<size_t>(length))); });
+    const std::span report(buffer, static_cast<size_t>(length));
+    HidHandle* handle = openHandleFor(path);
+    const bool ok = handle ? timedExchange([&] { return handle->GetFeature(report); })
+                           : timedExchange([&] { return backend->GetFeature(path, report); });
     traceReport("received", path, buffer, length, ok);
     return ok;
 }
@@ -98,7 +137,7 @@ int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage
         const HidInterface& candidate = set[index];
         if (!matches(candidate, vendorId, productId, usagePage, usage))
             continue;
-        HidBackend* backend = HidBackendFor(path);
+        HidBackend* backend = backendFor(path);
         if (!backend || !backend->CanOpen(path))
             continue;  // held exclusively, or no access
         if (list)
@@ -106,6 +145,19 @@ int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage
         ++count;
     }
     return count;
+}
+
+QStringList HidFindUnopenable(int vendorId, int productId, int usagePage, int usage)
+{
+    QStringList paths;
+    for (const HidInterface& candidate : HidGetDeviceInfoSet()) {
+        if (!matches(candidate, vendorId, productId, usagePage, usage))
+            continue;
+        HidBackend* backend = backendFor(candidate.path);
+        if (backend && !backend->CanOpen(candidate.path))
+            paths.append(candidate.path);
+    }
+    return paths;
 }
 
 QString HidGetDevicePath(const HidDeviceInfoSet& deviceInfoSet, int memberIndex)
@@ -118,7 +170,7 @@ QString HidGetDevicePath(const HidDeviceInfoSet& deviceInfoSet, int memberIndex)
 bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* productId, uint16_t* usagePage,
                       uint16_t* usage)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend)
         return false;
     const HidDeviceInfoSet set = backend->Enumerate();
@@ -129,16 +181,23 @@ bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* product
         *vendorId = found->vendorId;
     if (productId)
         *productId = found->productId;
+    // A node of the main identity carries the keyboard collection beside
+    // others; that is the one the mouse is known by.
+    HidCollection identity = found->collections.first();
+    for (const HidCollection& collection : found->collections) {
+        if (collection.usagePage == tarvox::kMainUsagePage && collection.usage == tarvox::kMainUsage)
+            identity = collection;
+    }
     if (usagePage)
-        *usagePage = found->collections.first().usagePage;
+        *usagePage = identity.usagePage;
     if (usage)
-        *usage = found->collections.first().usage;
+        *usage = identity.usage;
     return true;
 }
 
 bool HidMatchDevice(const QString& path, int vendorId, int productId, int usagePage, int usage)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     if (!backend)
         return false;
     const HidDeviceInfoSet set = backend->Enumerate();
@@ -148,12 +207,13 @@ bool HidMatchDevice(const QString& path, int vendorId, int productId, int usageP
 
 std::unique_ptr<HidInputStream> HidOpenInput(const QString& path)
 {
-    HidBackend* backend = HidBackendFor(path);
+    HidBackend* backend = backendFor(path);
     return backend ? backend->OpenInput(path) : nullptr;
 }
 
 void HidRegisterDeviceNotify(QObject* window)
 {
+    EnsureHidBackends();
     for (HidBackend* backend : HidBackends())
         backend->WatchDevices(window);
 }

@@ -13,6 +13,21 @@
 
 class QObject;
 
+// Keeps `path` open for the exchanges of the calling thread while it lives
+// (one handle for a whole transfer; what goes on the wire is the same).
+// Without a handle from the backend, exchanges open per call as before.
+class HidTransferScope {
+public:
+    explicit HidTransferScope(const QString& path);
+    ~HidTransferScope();
+    HidTransferScope(const HidTransferScope&) = delete;
+    HidTransferScope& operator=(const HidTransferScope&) = delete;
+
+private:
+    const QString path_;
+    std::unique_ptr<HidHandle> handle_;
+};
+
 // A snapshot of the present interfaces, in enumeration order.
 using HidDeviceInfoSet = QList<HidInterface>;
 HidDeviceInfoSet HidGetDeviceInfoSet();
@@ -30,11 +45,16 @@ bool HidReadFeature(const QString& path, uint8_t* buffer, int length);
 // of matches of this call; 0 on error.
 int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage, int usage);
 
+// The paths of present interfaces that match as in HidFindDevices but cannot
+// be opened (no access to the node, or held exclusively by another program).
+QStringList HidFindUnopenable(int vendorId, int productId, int usagePage, int usage);
+
 // The path at `memberIndex` of the set; empty when there is none.
 QString HidGetDevicePath(const HidDeviceInfoSet& deviceInfoSet, int memberIndex);
 
 // Writes the identity of `path` into the given out parameters (each may be
-// null): its first collection's usage page and usage. False when the
+// null): the usage page and usage of its keyboard collection (the one that
+// takes commands) when it carries one, else of its first. False when the
 // interface cannot be opened or is not present.
 bool HidGetDeviceInfo(const QString& path, uint16_t* vendorId, uint16_t* productId, uint16_t* usagePage,
                       uint16_t* usage);

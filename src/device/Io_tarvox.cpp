@@ -1,6 +1,7 @@
 #include "device/Io_tarvox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "device/ExchangeStats.h"
@@ -11,6 +12,21 @@ using namespace tarvox;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+thread_local DeviceFault lastFault;
+std::atomic<long long> eraseLimitMs{kEraseBusyLimit.count()};
+std::atomic<long long> commandLimitMs{kCommandBusyLimit.count()};
+
+bool fail(DeviceFault::Kind kind, uint8_t command, std::chrono::milliseconds limit = {})
+{
+    lastFault = DeviceFault{kind, command, limit};
+    return false;
+}
+
+std::chrono::milliseconds busyLimitOf(uint8_t command)
+{
+    return std::chrono::milliseconds(command == kCmdEraseMemory ? eraseLimitMs.load() : commandLimitMs.load());
+}
 
 bool validLength(int length)
 {
@@ -33,8 +49,10 @@ bool echoes(const FeatureReport& reply, const CommandHeader& request)
 bool readReply(const QString& path, int length, FeatureReport& reply, const CommandHeader& bytes)
 {
     FeatureReport buffer = requestBuffer(bytes);
-    if (!HidReadFeature(path, buffer.data(), length) || !echoes(buffer, bytes))
-        return false;
+    if (!HidReadFeature(path, buffer.data(), length))
+        return fail(DeviceFault::Kind::NoExchange, bytes[kPosCommand]);
+    if (!echoes(buffer, bytes))
+        return fail(DeviceFault::Kind::WrongEcho, bytes[kPosCommand]);
     std::copy_n(buffer.begin(), length, reply.begin());
     return true;
 }
@@ -44,13 +62,22 @@ bool busy(const FeatureReport& reply)
     return ReplyStatus(reply) == kStatusBusy;
 }
 
+bool statusIs(const FeatureReport& reply, uint8_t wanted, uint8_t command)
+{
+    return ReplyStatus(reply) == wanted || fail(DeviceFault::Kind::Refused, command);
+}
+
 // Polls with `pollRequest` (the header alone, or the whole request for the
 // erase) while the device says busy.
 bool pollWhileBusy(const QString& path, FeatureReport& reply, const CommandHeader& pollRequest)
 {
-    const auto deadline = Clock::now() + kBusyLimit;
+    const uint8_t command = pollRequest[kPosCommand];
+    const auto limit = busyLimitOf(command);
+    const auto deadline = Clock::now() + limit;
     while (busy(reply)) {
-        if (Clock::now() > deadline || !PollCommand(path, kReportLength, reply, pollRequest))
+        if (Clock::now() > deadline)
+            return fail(DeviceFault::Kind::StayedBusy, command, limit);
+        if (!PollCommand(path, kReportLength, reply, pollRequest))
             return false;
     }
     return true;
@@ -61,11 +88,15 @@ bool pollWhileBusy(const QString& path, FeatureReport& reply, const CommandHeade
 bool transactWhileBusy(const QString& path, FeatureReport& reply, const CommandHeader& first,
                        const CommandHeader& repeat)
 {
-    const auto deadline = Clock::now() + kBusyLimit;
+    const uint8_t command = first[kPosCommand];
+    const auto limit = busyLimitOf(command);
+    const auto deadline = Clock::now() + limit;
     if (!TransactCommand(path, kReportLength, reply, first))
         return false;
     while (busy(reply)) {
-        if (Clock::now() > deadline || !TransactCommand(path, kReportLength, reply, repeat))
+        if (Clock::now() > deadline)
+            return fail(DeviceFault::Kind::StayedBusy, command, limit);
+        if (!TransactCommand(path, kReportLength, reply, repeat))
             return false;
     }
     return true;
@@ -85,6 +116,23 @@ CommandHeader withByteParameter(CommandHeader header, uint8_t value)
 }
 
 }  // namespace
+
+DeviceFault LastDeviceFault()
+{
+    return lastFault;
+}
+
+ScopedBusyLimits::ScopedBusyLimits(std::chrono::milliseconds erase, std::chrono::milliseconds others)
+{
+    eraseLimitMs = erase.count();
+    commandLimitMs = others.count();
+}
+
+ScopedBusyLimits::~ScopedBusyLimits()
+{
+    eraseLimitMs = kEraseBusyLimit.count();
+    commandLimitMs = kCommandBusyLimit.count();
+}
 
 CommandHeader MakeCommandHeader(uint8_t command, uint8_t sub)
 {
@@ -119,7 +167,7 @@ bool SendCommand(const QString& path, int length, const CommandHeader& bytes)
     if (!validLength(length))
         return false;
     const FeatureReport buffer = requestBuffer(bytes);
-    return HidWriteFeature(path, buffer.data(), length);
+    return HidWriteFeature(path, buffer.data(), length) || fail(DeviceFault::Kind::NoExchange, bytes[kPosCommand]);
 }
 
 bool TransactCommand(const QString& path, int length, FeatureReport& reply, const CommandHeader& bytes)
@@ -141,7 +189,7 @@ bool ReadRawReport(const QString& path, int length, FeatureReport& reply)
         return false;
     FeatureReport buffer{};
     if (!HidReadFeature(path, buffer.data(), length))
-        return false;
+        return fail(DeviceFault::Kind::NoExchange, kCmdReadMemory);
     std::copy_n(buffer.begin(), length, reply.begin());
     return true;
 }
@@ -156,7 +204,7 @@ bool WriteRawBlock(const QString& path, std::span<const uint8_t> data, size_t of
     FeatureReport buffer{};
     buffer[0] = kReportId;
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin() + 1);
-    return HidWriteFeature(path, buffer.data(), length);
+    return HidWriteFeature(path, buffer.data(), length) || fail(DeviceFault::Kind::NoExchange, kCmdWriteMemory);
 }
 
 bool OpenMemoryAccess(const QString& path)
@@ -167,7 +215,7 @@ bool OpenMemoryAccess(const QString& path)
     if (!transactAndPoll(path, reply, request, MakeCommandHeader(kCmdOpenMemoryAccess, 0)))
         return false;
     const uint8_t status = ReplyStatus(reply);
-    return status != kStatusFailFE && status != kStatusFailFD;
+    return (status != kStatusFailFE && status != kStatusFailFD) || fail(DeviceFault::Kind::Refused, kCmdOpenMemoryAccess);
 }
 
 bool ReadFirmwareVersion(const QString& path, uint16_t& version)
@@ -184,20 +232,23 @@ bool EraseMemory(const QString& path)
 {
     const CommandHeader request = MakeRangeRequest(kCmdEraseMemory, 0);
     FeatureReport reply{};
-    return transactAndPoll(path, reply, request, request) && ReplyStatus(reply) == kStatusDone;
+    return transactAndPoll(path, reply, request, request) && statusIs(reply, kStatusDone, kCmdEraseMemory);
 }
 
-bool WriteMemory(const QString& path, std::span<const uint8_t> image, uint16_t& sum, const BlockWritten& onBlock)
+bool WriteMemory(const QString& path, std::span<const uint8_t> image, uint16_t& sum, const BlockWritten& onBlock,
+                 const std::function<bool()>& keepGoing)
 {
     if (image.size() != static_cast<size_t>(kMemorySize))
         return false;
     const CommandHeader header = MakeCommandHeader(kCmdWriteMemory, kSubWriteStart);
     FeatureReport reply{};
     if (!transactAndPoll(path, reply, MakeRangeRequest(kCmdWriteMemory, kSubWriteStart), header)
-        || ReplyStatus(reply) != kStatusDone)
+        || !statusIs(reply, kStatusDone, kCmdWriteMemory))
         return false;
     uint16_t total = 0;
     for (uint32_t address = kMemoryStart; address <= kLastBlockAddress; address += kBlockSize) {
+        if (keepGoing && !keepGoing())
+            return fail(DeviceFault::Kind::None, kCmdWriteMemory);
         const size_t offset = address - kMemoryStart;
         // Bytes 0 and 1 hold the image's own checksum and stay out of the sum.
         for (size_t i = offset == 0 ? 2 : 0; i < static_cast<size_t>(kBlockSize); ++i)
@@ -219,21 +270,22 @@ bool VerifyMemory(const QString& path, uint16_t sum)
 {
     FeatureReport reply{};
     return transactAndPoll(path, reply, MakeRangeRequest(kCmdVerifyMemory, 0), MakeCommandHeader(kCmdVerifyMemory, 0))
-           && ReplyStatus(reply) == kStatusDone && GetLe16(reply, kPosVerifySum) == sum;
+           && statusIs(reply, kStatusDone, kCmdVerifyMemory)
+           && (GetLe16(reply, kPosVerifySum) == sum || fail(DeviceFault::Kind::Refused, kCmdVerifyMemory));
 }
 
 bool EndMemoryWrite(const QString& path)
 {
     const CommandHeader request = MakeCommandHeader(kCmdWriteMemory, kSubWriteEnd);
     FeatureReport reply{};
-    return transactWhileBusy(path, reply, request, request) && ReplyStatus(reply) == kStatusDone;
+    return transactWhileBusy(path, reply, request, request) && statusIs(reply, kStatusDone, kCmdWriteMemory);
 }
 
 bool ReadMemory(const QString& path, const BlockRead& onBlock)
 {
     FeatureReport reply{};
     if (!transactWhileBusy(path, reply, MakeRangeRequest(kCmdReadMemory, 0), MakeCommandHeader(kCmdReadMemory, 0))
-        || ReplyStatus(reply) != kStatusDone)
+        || !statusIs(reply, kStatusDone, kCmdReadMemory))
         return false;
     for (uint32_t address = kMemoryStart; address <= kLastBlockAddress; address += kBlockSize) {
         if (!ReadRawReport(path, kReportLength, reply))
@@ -247,18 +299,19 @@ bool ReadMemory(const QString& path, const BlockRead& onBlock)
 bool GetActiveProfile(const QString& path, int& profile)
 {
     const CommandHeader request = MakeCommandHeader(kCmdActiveProfile, kSubQuery);
-    const auto deadline = Clock::now() + kProfileQueryBusyLimit;
     FeatureReport reply{};
     if (!TransactCommand(path, kReportLength, reply, request))
         return false;
-    // After a run of busy polls the request is sent again.
+    // After a run of busy polls the request is sent again, a few times at most.
+    int requests = 1;
     int busyPolls = 0;
     while (busy(reply)) {
-        if (Clock::now() > deadline)
-            return false;
         if (busyPolls == kProfilePollsPerRequest) {
+            if (requests == kProfileQueryRequestLimit)
+                return fail(DeviceFault::Kind::StayedBusy, kCmdActiveProfile);
             if (!TransactCommand(path, kReportLength, reply, request))
                 return false;
+            ++requests;
             busyPolls = 0;
             continue;
         }

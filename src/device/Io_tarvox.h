@@ -3,16 +3,41 @@
 // status handshake that follows it. Every operation takes the device path
 // first, blocks, keeps no state and returns false as soon as an exchange
 // fails, a reply does not echo its request, the status says failure, or the
-// device stays busy past the limit (tarvox::kBusyLimit, and the shorter
-// kProfileQueryBusyLimit for GetActiveProfile). Queries leave their out value
-// unwritten on failure.
+// device stays busy past its limit (TarvoxProtocol.h). Queries leave their
+// out value unwritten on failure. LastDeviceFault() then says which.
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
 
 #include "device/ReportBytes.h"
+
+// Why the calling thread's last failed operation failed.
+struct DeviceFault {
+    enum class Kind {
+        None,
+        NoExchange,  // a set-feature or get-feature failed: gone, or no access
+        WrongEcho,  // the reply answered another request
+        Refused,  // the status said failure
+        StayedBusy,  // busy past the limit
+    };
+    Kind kind = Kind::None;
+    uint8_t command = 0;
+    std::chrono::milliseconds busyLimit{0};  // StayedBusy: the limit that ran out
+};
+DeviceFault LastDeviceFault();
+
+// Replaces the busy limits of memory commands while it lives, process-wide;
+// for tests of a device that stays busy.
+class ScopedBusyLimits {
+public:
+    ScopedBusyLimits(std::chrono::milliseconds erase, std::chrono::milliseconds others);
+    ~ScopedBusyLimits();
+    ScopedBusyLimits(const ScopedBusyLimits&) = delete;
+    ScopedBusyLimits& operator=(const ScopedBusyLimits&) = delete;
+};
 
 // Request bytes 0..15: report id, command, 0xAA, 0x55, sub-command, zeros.
 CommandHeader MakeCommandHeader(uint8_t command, uint8_t sub);
@@ -40,8 +65,9 @@ bool ReadFirmwareVersion(const QString& path, uint16_t& version);
 bool EraseMemory(const QString& path);
 // Writes the 73,728-byte image block by block; `sum` is the 16-bit sum of
 // the bytes sent without image bytes 0 and 1. False as well for an image of
-// another size.
-bool WriteMemory(const QString& path, std::span<const uint8_t> image, uint16_t& sum, const BlockWritten& onBlock = {});
+// another size, and when `keepGoing` (asked before each block) says no.
+bool WriteMemory(const QString& path, std::span<const uint8_t> image, uint16_t& sum, const BlockWritten& onBlock = {},
+                 const std::function<bool()>& keepGoing = {});
 bool VerifyMemory(const QString& path, uint16_t sum);
 bool EndMemoryWrite(const QString& path);
 // Starts the read and hands over the 1,152 blocks in address order.

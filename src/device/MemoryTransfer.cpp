@@ -4,15 +4,19 @@
 #include <QFileInfo>
 
 #include "app/App.h"
+#include "device/DeviceLock.h"
+#include "device/Io_hid.h"
 #include "device/Io_tarvox.h"
 #include "device/MacroImage.h"
 #include "device/MacroDump.h"
 #include "device/ReportBytes.h"
+#include "device/SafeWrite.h"
+#include "device/WriteBackups.h"
 
 using namespace tarvox;
 
 bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QString* failedStep,
-                      const std::function<void(uint32_t address)>& onBlock)
+                      const std::function<void(uint32_t address)>& onBlock, const std::function<bool()>& keepGoing)
 {
     const auto fail = [&](const char* step) {
         if (failedStep)
@@ -27,7 +31,7 @@ bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QStrin
         return fail("EraseMemory");
     const std::vector<uint8_t> bytes = BytesOf(image);
     uint16_t sum = 0;
-    if (!WriteMemory(devicePath, bytes, sum, onBlock))
+    if (!WriteMemory(devicePath, bytes, sum, onBlock, keepGoing))
         return fail("WriteMemory");
     if (!VerifyMemory(devicePath, sum))
         return fail("VerifyMemory");
@@ -39,12 +43,19 @@ bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QStrin
 bool WriteImageToDevice(const TProfileEncode& encoder)
 {
     const std::optional<QByteArray> image = PackDeviceImage(encoder);
-    return image && WriteDeviceImage(App().devicePath, *image);
+    return image && SafeWriteImage(App().devicePath, *image).ok;
 }
 
 std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath, const std::function<void(int percent)>& progress,
                                            QString* failedStep)
 {
+    const DeviceLock lock(devicePath);
+    if (!lock.held()) {
+        if (failedStep)
+            *failedStep = lock.holder();
+        return std::nullopt;
+    }
+    const HidTransferScope scope(devicePath);
     if (!OpenMemoryAccess(devicePath)) {
         if (failedStep)
             *failedStep = QStringLiteral("OpenMemoryAccess");
@@ -62,6 +73,7 @@ std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath, const std:
             *failedStep = QStringLiteral("ReadMemory");
         return std::nullopt;
     }
+    RememberDeviceImage(devicePath, memory);
     return memory;
 }
 

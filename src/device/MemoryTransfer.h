@@ -8,22 +8,27 @@
 #include <functional>
 #include <optional>
 
-// Writes a 73,728-byte image (checksum already in bytes 0..1) to the mouse.
-// False when the image has another size or a step fails; `failedStep` then
-// names the step (the operation's name).
+// Writes a 73,728-byte image (checksum already in bytes 0..1) to the mouse:
+// the bare sequence, without lock or backup (SafeWrite.h adds them). False
+// when the image has another size or a step fails; `failedStep` then names
+// the step (the operation's name). `keepGoing` is asked before each block.
 bool WriteDeviceImage(const QString& devicePath, const QByteArray& image, QString* failedStep = nullptr,
-                      const std::function<void(uint32_t address)>& onBlock = {});
+                      const std::function<void(uint32_t address)>& onBlock = {},
+                      const std::function<bool()>& keepGoing = {});
 
 class TProfileEncode;
 
-// Packs the encoder's image with its checksum and writes it to the
-// application's mouse (`devicePath`). False without any traffic when the
-// encoder's macros reach 0x12000; false as well when a step fails.
+// Packs the encoder's image with its checksum and writes it safely
+// (SafeWrite.h) to the application's mouse (`devicePath`). False without any
+// traffic when the encoder's macros reach 0x12000; false as well when a step
+// fails.
 bool WriteImageToDevice(const TProfileEncode& encoder);
 
 // The whole memory, or nullopt when a step fails (named in `failedStep`).
 // `progress` gets the percentage after each block, 0 for the first and 99
-// for the last.
+// for the last. Holds the mouse's lock (DeviceLock.h) meanwhile; when
+// another program holds it, `failedStep` says who. The image is remembered,
+// so that the next write backs it up without reading again.
 std::optional<QByteArray> ReadDeviceMemory(const QString& devicePath,
                                            const std::function<void(int percent)>& progress = {},
                                            QString* failedStep = nullptr);

@@ -79,10 +79,13 @@ inline constexpr std::chrono::milliseconds kTransactWait{100};  // between a req
 inline constexpr std::chrono::milliseconds kBlockWait{2};  // after each written block
 inline constexpr int kProfilePollsPerRequest = 100;  // then the profile query is sent again
 
-// A device that only ever answers busy is given up on after these times:
-// long enough for an erase of the whole region, short enough for the
-// one-second profile query of the main window never to freeze it.
-inline constexpr std::chrono::milliseconds kBusyLimit{5000};
-inline constexpr std::chrono::milliseconds kProfileQueryBusyLimit{500};
+// A device that only ever answers busy is given up on after these times.
+// The erase time of the whole region is not known, so its limit is generous;
+// the other memory commands answer within moments.
+inline constexpr std::chrono::milliseconds kEraseBusyLimit{30000};
+inline constexpr std::chrono::milliseconds kCommandBusyLimit{10000};
+// The profile query counts its sends instead: the main window asks every
+// second, and a busy mouse must not freeze it however slow its exchanges are.
+inline constexpr int kProfileQueryRequestLimit = 5;
 
 }  // namespace tarvox

@@ -1,5 +1,7 @@
 #include "device/Thread_upgradmacro.h"
 
+#include <mutex>
+
 #include "app/App.h"
 #include "device/DeviceMessages.h"
 #include "device/MacroImage.h"
@@ -27,8 +29,38 @@ void TUpgradeMacro::run()
     Execute();
 }
 
+namespace {
+
+std::mutex& resultMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+SafeWriteResult& lastResult()
+{
+    static SafeWriteResult result;
+    return result;
+}
+
+}  // namespace
+
+SafeWriteResult TUpgradeMacro::LastResult()
+{
+    const std::lock_guard lock(resultMutex());
+    return lastResult();
+}
+
 void TUpgradeMacro::Execute()
 {
-    const bool ok = WriteDeviceImage(devicePath_, image_);
-    PostWindowMessage(receiver_, UpgradeMacroCompleteMessage(), ok ? 1 : 0);
+    SafeWriteResult result;
+    if (image_.isEmpty())
+        result.message = QStringLiteral("the configuration does not fit into the mouse's memory; nothing was changed");
+    else
+        result = SafeWriteImage(devicePath_, image_);
+    {
+        const std::lock_guard lock(resultMutex());
+        lastResult() = result;
+    }
+    PostWindowMessage(receiver_, UpgradeMacroCompleteMessage(), result.ok ? 1 : 0);
 }

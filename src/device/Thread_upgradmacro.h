@@ -1,10 +1,14 @@
 #pragma once
-// The write worker: writes one image to the mouse on its own thread, then
-// posts the completion message (DeviceMessages.h) to its receiver, in both
-// outcomes. It frees itself when it ends.
+// The write worker: writes one image to the mouse on its own thread as a
+// safe write (SafeWrite.h: lock, backup, marker, sleep held off), then posts
+// the completion message (DeviceMessages.h) to its receiver, in both
+// outcomes. It frees itself when it ends; the outcome in plain words stays
+// readable through LastResult() once the message has arrived.
 #include <QByteArray>
 #include <QString>
 #include <QThread>
+
+#include "device/SafeWrite.h"
 
 class TProfileEncode;
 
@@ -20,6 +24,10 @@ public:
     ~TUpgradeMacro() override;
     TUpgradeMacro(const TUpgradeMacro&) = delete;
     TUpgradeMacro& operator=(const TUpgradeMacro&) = delete;
+
+    // The result of the write that posted the latest completion message:
+    // on failure its `message` says what happened and what to do next.
+    static SafeWriteResult LastResult();
 
 protected:
     void run() override;

@@ -24,11 +24,10 @@ bool TdbProfileMacroContent::LoadMacro(const QString& path)
     return true;
 }
 
-bool TdbProfileMacroContent::SaveMacro(const QString& path)
+namespace {
+
+void fillMacroDocument(QDomDocument& document, const SdbMacro& macro)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
-    QDomDocument document = LoadXmlFile(path);
     QDomElement root = EnsureChildElement(document.documentElement(), QStringLiteral("DefaultMacro"));
     SetElementText(EnsureChildElement(root, QStringLiteral("Major")), macro.Major);
     SetElementText(EnsureChildElement(root, QStringLiteral("Description")), macro.Description);
@@ -38,14 +37,39 @@ bool TdbProfileMacroContent::SaveMacro(const QString& path)
                    QString::number(macro.RepeatType));
     SetElementText(EnsureChildElement(EnsureChildElement(root, QStringLiteral("KeyDown")), QStringLiteral("Syntax")),
                    macro.Syntax);
+}
+
+}  // namespace
+
+bool TdbProfileMacroContent::SaveMacro(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QDomDocument document = LoadXmlFile(path);
+    fillMacroDocument(document, macro);
     return SaveXmlFile(document, path);
 }
 
-bool CreateMacroFile(const QString& path, const SdbMacro& macro)
+namespace {
+
+// The DefaultMacro template filled with `macro`.
+QDomDocument macroDocument(const SdbMacro& macro)
 {
-    if (!WriteResourceToFile(QStringLiteral("DefaultMacro"), path))
-        return false;
-    TdbProfileMacroContent content;
-    content.macro = macro;
-    return content.SaveMacro(path);
+    QDomDocument document =
+        ParseXmlText(ResourceText(QStringLiteral("DefaultMacro")).value_or(QString()), QStringLiteral("DefaultMacro"));
+    fillMacroDocument(document, macro);
+    return document;
+}
+
+}  // namespace
+
+std::optional<QByteArray> MacroFileBytes(const SdbMacro& macro, QString* reason)
+{
+    return SerializeXml(macroDocument(macro), reason);
+}
+
+bool CreateMacroFile(const QString& path, const SdbMacro& macro, QString* reason)
+{
+    // One write of the finished file: a failure leaves an older file whole.
+    return SaveXmlFile(macroDocument(macro), path, reason);
 }

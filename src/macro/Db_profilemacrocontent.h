@@ -1,6 +1,9 @@
 #pragma once
 // One macro file (.mac): its script, repeat type and four free texts.
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 struct SdbMacro {
     QString Major;
@@ -28,6 +31,12 @@ public:
     bool operator==(const TdbProfileMacroContent&) const = default;
 };
 
-// Creates a macro file from the DefaultMacro template and fills it with
-// `macro`. False when the file cannot be written.
-bool CreateMacroFile(const QString& path, const SdbMacro& macro);
+// Creates a macro file from the DefaultMacro template filled with `macro`,
+// in one atomic write. False, with an older file at `path` left whole, when
+// the file cannot be written or a text holds a character XML cannot carry;
+// `reason` (when given) and LastWriteError() say why.
+bool CreateMacroFile(const QString& path, const SdbMacro& macro, QString* reason = nullptr);
+
+// The bytes CreateMacroFile writes; nullopt, with `reason`, when a text holds
+// a character XML cannot carry.
+std::optional<QByteArray> MacroFileBytes(const SdbMacro& macro, QString* reason = nullptr);

@@ -1,7 +1,8 @@
 #pragma once
-// The one seam to HID devices. Two backends sit behind it: hidapi for real
-// mice and the simulated mouse. Paths are plain texts; each backend
-// recognises its own. Every call opens what it needs and closes it again.
+// The one seam to HID devices. Backends sit behind it (hidapi for real mice,
+// and the simulated mouse); paths are plain texts and each backend recognises
+// its own. Every call opens what it needs and closes it again, unless the
+// caller keeps a handle open for a transfer.
 #include <QList>
 #include <QString>
 
@@ -38,6 +39,15 @@ struct HidCollectionEntry {
 // first appear, each with its collections in listed order.
 QList<HidInterface> GatherInterfaces(const QList<HidCollectionEntry>& entries);
 
+// One open interface for a whole transfer: the same feature reports as the
+// backend's per-call exchanges, without opening the device for each.
+class HidHandle {
+public:
+    virtual ~HidHandle() = default;
+    virtual bool SetFeature(std::span<const uint8_t> report) = 0;
+    virtual bool GetFeature(std::span<uint8_t> report) = 0;
+};
+
 // A handle on one interface's input reports, for the listener thread.
 class HidInputStream {
 public:
@@ -64,6 +74,13 @@ public:
     // False when the open or the request fails.
     virtual bool SetFeature(const QString& path, std::span<const uint8_t> report) = 0;
     virtual bool GetFeature(const QString& path, std::span<uint8_t> report) = 0;
+    // A handle kept open for many exchanges; nullptr when the backend has
+    // none to offer (its exchanges then open per call) or the open fails.
+    virtual std::unique_ptr<HidHandle> Open(const QString& path)
+    {
+        static_cast<void>(path);
+        return nullptr;
+    }
     // nullptr when the interface cannot be opened for reading.
     virtual std::unique_ptr<HidInputStream> OpenInput(const QString& path) = 0;
     // Starts posting arrival and removal notices (platform/WindowMessage.h) to
@@ -71,14 +88,12 @@ public:
     virtual void WatchDevices(QObject* window) = 0;
 };
 
-// Set to 1, the default backends leave out hidapi: only simulated mice.
-inline constexpr char kSimOnlyVariable[] = "KORVO_SIM_ONLY";
-
-// The backends in enumeration order (real mice first). Until replaced, the
-// hidapi backend and the simulated mouse's backend.
+// The backends in enumeration order; empty until installed. This layer
+// knows none of them: the device link installs its set on first use.
 const QList<HidBackend*>& HidBackends();
 // Replaces the backends for the rest of the process; call before any device
 // traffic (tests do, to make sure no real device is ever opened).
 void InstallHidBackends(QList<std::shared_ptr<HidBackend>> backends);
+bool HidBackendsInstalled();
 // The backend that owns `path`, or nullptr.
 HidBackend* HidBackendFor(const QString& path);

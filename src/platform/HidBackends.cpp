@@ -1,28 +1,19 @@
 #include "platform/HidBackend.h"
 
 #include <algorithm>
-#include <mutex>
-
-#include "platform/HidapiBackend.h"
-#include "sim/SimHidBackend.h"
 
 namespace {
 
 struct BackendSet {
     QList<std::shared_ptr<HidBackend>> owned;
     QList<HidBackend*> order;
+    bool installed = false;
 };
 
 BackendSet& backendSet()
 {
     static BackendSet set;
     return set;
-}
-
-std::once_flag& defaultsFlag()
-{
-    static std::once_flag flag;
-    return flag;
 }
 
 void adopt(QList<std::shared_ptr<HidBackend>> backends)
@@ -38,22 +29,18 @@ void adopt(QList<std::shared_ptr<HidBackend>> backends)
 
 const QList<HidBackend*>& HidBackends()
 {
-    std::call_once(defaultsFlag(), [] {
-        // KORVO_SIM_ONLY=1 leaves real mice alone, for demonstrations and for
-        // the tests that run the programs: hidapi is then never set up.
-        if (qEnvironmentVariableIntValue(kSimOnlyVariable) == 1)
-            adopt({std::make_shared<SimHidBackend>()});
-        else
-            adopt({std::make_shared<HidapiBackend>(), std::make_shared<SimHidBackend>()});
-    });
     return backendSet().order;
 }
 
 void InstallHidBackends(QList<std::shared_ptr<HidBackend>> backends)
 {
-    // Marks the defaults as done so that they are never built afterwards.
-    std::call_once(defaultsFlag(), [] {});
     adopt(std::move(backends));
+    backendSet().installed = true;
+}
+
+bool HidBackendsInstalled()
+{
+    return backendSet().installed;
 }
 
 HidBackend* HidBackendFor(const QString& path)

@@ -19,7 +19,7 @@ bool ensureInit()
     return ok;
 }
 
-// Opens per call and closes on scope exit, as every exchange does.
+// Opens and closes on scope exit: per exchange, or per transfer.
 class OpenDevice {
 public:
     explicit OpenDevice(const QString& path)
@@ -38,6 +38,35 @@ public:
 
 private:
     hid_device* device_;
+};
+
+bool sendFeature(hid_device* device, std::span<const uint8_t> report)
+{
+    return device && hid_send_feature_report(device, report.data(), report.size()) >= 0;
+}
+
+bool getFeature(hid_device* device, std::span<uint8_t> report)
+{
+    if (!device)
+        return false;
+    const int got = hid_get_feature_report(device, report.data(), report.size());
+    if (got < 0)
+        return false;
+    // A short answer must not leave the caller's preset request bytes behind,
+    // where they would pass for an echo.
+    std::fill(report.begin() + std::min<size_t>(static_cast<size_t>(got), report.size()), report.end(), 0);
+    return true;
+}
+
+class HidapiHandle : public HidHandle {
+public:
+    explicit HidapiHandle(const QString& path) : device_(path) { }
+    bool valid() const { return device_.get() != nullptr; }
+    bool SetFeature(std::span<const uint8_t> report) override { return sendFeature(device_.get(), report); }
+    bool GetFeature(std::span<uint8_t> report) override { return getFeature(device_.get(), report); }
+
+private:
+    OpenDevice device_;
 };
 
 }  // namespace
@@ -69,22 +98,18 @@ bool HidapiBackend::CanOpen(const QString& path)
 
 bool HidapiBackend::SetFeature(const QString& path, std::span<const uint8_t> report)
 {
-    const OpenDevice device(path);
-    return device.get() && hid_send_feature_report(device.get(), report.data(), report.size()) >= 0;
+    return sendFeature(OpenDevice(path).get(), report);
 }
 
 bool HidapiBackend::GetFeature(const QString& path, std::span<uint8_t> report)
 {
-    const OpenDevice device(path);
-    if (!device.get())
-        return false;
-    const int got = hid_get_feature_report(device.get(), report.data(), report.size());
-    if (got < 0)
-        return false;
-    // A short answer must not leave the caller's preset request bytes behind,
-    // where they would pass for an echo.
-    std::fill(report.begin() + std::min<size_t>(static_cast<size_t>(got), report.size()), report.end(), 0);
-    return true;
+    return getFeature(OpenDevice(path).get(), report);
+}
+
+std::unique_ptr<HidHandle> HidapiBackend::Open(const QString& path)
+{
+    auto handle = std::make_unique<HidapiHandle>(path);
+    return handle->valid() ? std::move(handle) : nullptr;
 }
 
 std::unique_ptr<HidInputStream> HidapiBackend::OpenInput(const QString& path)

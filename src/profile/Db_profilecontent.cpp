@@ -33,8 +33,7 @@ bool loadSet(const QString& folder, const QString& name, QString& file, SdbProfi
     if (!QFileInfo(folder).isDir())
         return false;
     file = folder + name + QStringLiteral(".pof");
-    ReadTriggers(file, set);
-    ReadAdvanced(file, set);
+    ReadProfileFile(file, set);
     return true;
 }
 
@@ -42,16 +41,15 @@ bool saveSet(const QString& file, const SdbProfileSet& set)
 {
     if (!QFileInfo(file).isFile())
         return true;  // nothing to write to: not an error for the callers
-    return WriteTriggers(file, set) && WriteAdvanced(file, set);
+    return WriteProfileFile(file, set);
 }
 
 }  // namespace
 
-bool ReadTriggers(const QString& file, SdbProfileSet& set)
+namespace {
+
+void readTriggers(const QDomDocument& document, const QString& file, SdbProfileSet& set)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    const QDomDocument document = LoadXmlFile(file);
     const QDomElement script = ChildElement(document.documentElement(), QStringLiteral("DefaultScript"));
     const NumberReader numbers(file);
     for (int p = 0; p < kProfileCount; ++p) {
@@ -67,14 +65,10 @@ bool ReadTriggers(const QString& file, SdbProfileSet& set)
             trigger.Text = ElementText(ChildElement(element, QStringLiteral("Text")));
         }
     }
-    return true;
 }
 
-bool ReadAdvanced(const QString& file, SdbProfileSet& set)
+void readAdvanced(const QDomDocument& document, const QString& file, SdbProfileSet& set)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    const QDomDocument document = LoadXmlFile(file);
     const QDomElement advanced = ChildElement(document.documentElement(), QStringLiteral("Advanced"));
     const NumberReader numbers(file);
     for (int n = 0; n < kProfileCount; ++n) {
@@ -91,7 +85,8 @@ bool ReadAdvanced(const QString& file, SdbProfileSet& set)
         const QDomElement led = ChildElement(advanced, ledName);
         const QDomElement other = ChildElement(advanced, otherName);
 
-        profile.EnableDPI = numbers.read(dpi, dpiPath, QStringLiteral("EnableDPI"));
+        // The current DPI level goes with every profile switch, which takes 0..3 only.
+        profile.EnableDPI = qBound(0, numbers.read(dpi, dpiPath, QStringLiteral("EnableDPI")), kDpiLevelCount - 1);
         profile.IndependentXY = numbers.read(dpi, dpiPath, QStringLiteral("IndependentXY"));
         for (int k = 1; k <= kDpiLevelCount; ++k) {
             const QString level = QStringLiteral("Level%1").arg(k);
@@ -109,14 +104,10 @@ bool ReadAdvanced(const QString& file, SdbProfileSet& set)
         profile.LockOSSettings = numbers.read(other, otherPath, QStringLiteral("LockOSSettings")) != 0;
         profile.AngleSanpping = numbers.read(other, otherPath, QStringLiteral("AngleSanpping")) != 0;
     }
-    return true;
 }
 
-bool WriteTriggers(const QString& file, const SdbProfileSet& set)
+void writeTriggers(QDomDocument& document, const SdbProfileSet& set)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    QDomDocument document = LoadXmlFile(file);
     QDomElement script = EnsureChildElement(document.documentElement(), QStringLiteral("DefaultScript"));
     for (int p = 0; p < kProfileCount; ++p) {
         for (int b = 1; b <= kButtonCount; ++b) {
@@ -129,14 +120,10 @@ bool WriteTriggers(const QString& file, const SdbProfileSet& set)
             SetElementText(EnsureChildElement(element, QStringLiteral("Text")), trigger.Text);
         }
     }
-    return SaveXmlFile(document, file);
 }
 
-bool WriteAdvanced(const QString& file, const SdbProfileSet& set)
+void writeAdvanced(QDomDocument& document, const SdbProfileSet& set)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    QDomDocument document = LoadXmlFile(file);
     QDomElement advanced = EnsureChildElement(document.documentElement(), QStringLiteral("Advanced"));
     const auto setNumber = [](QDomElement parent, const QString& name, int value) {
         SetElementText(EnsureChildElement(parent, name), QString::number(value));
@@ -165,7 +152,76 @@ bool WriteAdvanced(const QString& file, const SdbProfileSet& set)
         setNumber(other, QStringLiteral("LockOSSettings"), profile.LockOSSettings ? 1 : 0);
         setNumber(other, QStringLiteral("AngleSanpping"), profile.AngleSanpping ? 1 : 0);
     }
+}
+
+}  // namespace
+
+void ReadProfileDocument(const QDomDocument& document, const QString& file, SdbProfileSet& set)
+{
+    readTriggers(document, file, set);
+    readAdvanced(document, file, set);
+}
+
+void WriteProfileDocument(QDomDocument& document, const SdbProfileSet& set)
+{
+    writeTriggers(document, set);
+    writeAdvanced(document, set);
+}
+
+namespace {
+
+using DocumentReader = void (*)(const QDomDocument&, const QString&, SdbProfileSet&);
+using DocumentWriter = void (*)(QDomDocument&, const SdbProfileSet&);
+
+// One parse of an existing file; false when there is no file.
+bool readFile(const QString& file, SdbProfileSet& set, DocumentReader read)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    read(LoadXmlFile(file), file, set);
+    return true;
+}
+
+// One parse and one save of an existing file; the writers never create one.
+bool writeFile(const QString& file, const SdbProfileSet& set, DocumentWriter write)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    QDomDocument document = LoadXmlFile(file);
+    write(document, set);
     return SaveXmlFile(document, file);
+}
+
+}  // namespace
+
+bool ReadTriggers(const QString& file, SdbProfileSet& set)
+{
+    return readFile(file, set, readTriggers);
+}
+
+bool ReadAdvanced(const QString& file, SdbProfileSet& set)
+{
+    return readFile(file, set, readAdvanced);
+}
+
+bool WriteTriggers(const QString& file, const SdbProfileSet& set)
+{
+    return writeFile(file, set, writeTriggers);
+}
+
+bool WriteAdvanced(const QString& file, const SdbProfileSet& set)
+{
+    return writeFile(file, set, writeAdvanced);
+}
+
+bool ReadProfileFile(const QString& file, SdbProfileSet& set)
+{
+    return readFile(file, set, ReadProfileDocument);
+}
+
+bool WriteProfileFile(const QString& file, const SdbProfileSet& set)
+{
+    return writeFile(file, set, WriteProfileDocument);
 }
 
 bool TdbProfileContent::LoadProfileSet(const QString& folder, const QString& name)

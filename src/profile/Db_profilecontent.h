@@ -1,5 +1,6 @@
 #pragma once
 // The in-memory model of the mouse's configuration and its profile file.
+#include <QDomDocument>
 #include <QString>
 
 #include <array>
@@ -72,6 +73,17 @@ bool ReadTriggers(const QString& file, SdbProfileSet& set);
 bool ReadAdvanced(const QString& file, SdbProfileSet& set);
 bool WriteTriggers(const QString& file, const SdbProfileSet& set);
 bool WriteAdvanced(const QString& file, const SdbProfileSet& set);
+
+// Both parts with one parse and, for the writer, one save: what loading and
+// saving a whole set use. Same results as the four above.
+bool ReadProfileFile(const QString& file, SdbProfileSet& set);
+bool WriteProfileFile(const QString& file, const SdbProfileSet& set);
+
+// The same on a document already parsed (LoadXmlFile), for a command that
+// reads a file and writes it back; `file` names it in messages. The readers
+// throw as above; the writers only change the document.
+void ReadProfileDocument(const QDomDocument& document, const QString& file, SdbProfileSet& set);
+void WriteProfileDocument(QDomDocument& document, const SdbProfileSet& set);
 
 class TdbProfileContent {
 public:

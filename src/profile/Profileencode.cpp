@@ -1,5 +1,8 @@
 #include "profile/Profileencode.h"
 
+#include <QHash>
+
+#include <memory>
 #include <optional>
 
 #include "app/App.h"
@@ -166,6 +169,17 @@ QString ReadMacroScript(const QString& path)
     return content.macro.Syntax;
 }
 
+MacroScriptReader CachingMacroScriptReader()
+{
+    auto scripts = std::make_shared<QHash<QString, QString>>();
+    return [scripts](const QString& path) {
+        const auto found = scripts->constFind(path);
+        if (found != scripts->constEnd())
+            return *found;
+        return *scripts->insert(path, ReadMacroScript(path));
+    };
+}
+
 QString ButtonText(const SdbTriggerContent& trigger)
 {
     if (trigger.Simulator == SimulatorCode::Macro)
@@ -233,7 +247,7 @@ QStringList RapidFireScript(int object)
 void TProfileEncode::BuildDeviceImage()
 {
     const TApp& app = App();
-    BuildDeviceImage(app.profileContent.profiles, app.profileNames, ReadMacroScript);
+    BuildDeviceImage(app.profileContent.profiles, app.profileNames, CachingMacroScriptReader());
 }
 
 void TProfileEncode::BuildDeviceImage(const SdbProfileSet& profiles, const ProfileNames& names,

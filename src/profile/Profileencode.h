@@ -20,6 +20,9 @@ using MacroScriptReader = std::function<QString(const QString& path)>;
 // Reads a macro file's script with LoadMacro: empty for a missing file.
 // Throws FileFormatError or ConversionError as LoadMacro does.
 QString ReadMacroScript(const QString& path);
+// ReadMacroScript that reads each file once, however many buttons name it:
+// one reader per image built.
+MacroScriptReader CachingMacroScriptReader();
 
 class TProfileEncode {
 public:

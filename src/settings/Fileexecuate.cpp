@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "settings/TextFile.h"
+
 int ListFiles(const QString& folder, const QString& extension, QStringList& list)
 {
     const QDir dir(folder);
@@ -21,4 +23,10 @@ int ListFiles(const QString& folder, const QString& extension, QStringList& list
         ++count;
     }
     return count;
+}
+
+bool CopyFileReplacing(const QString& source, const QString& target)
+{
+    const std::optional<QByteArray> bytes = ReadFileBytes(source);
+    return bytes && WriteFileAtomic(target, *bytes);
 }

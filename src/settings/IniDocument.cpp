@@ -1,5 +1,6 @@
 #include "settings/IniDocument.h"
 
+#include "settings/Stringprocessunit.h"
 #include "settings/TextFile.h"
 
 namespace {
@@ -58,8 +59,12 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     return lines_[line].mid(lines_[line].indexOf(QLatin1Char('=')) + 1);
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+void IniDocument::setValue(const QString& rawSection, const QString& rawKey, const QString& rawValue)
 {
+    const QString section = CleanText(rawSection);
+    // A line end inside a value would start new keys or sections.
+    const QString key = CleanText(rawKey);
+    const QString value = CleanText(rawValue);
     const QString entry = key + QLatin1Char('=') + value;
     int header = findSection(section);
     if (header < 0) {

@@ -14,7 +14,9 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) const;
 
     // Sets a value, adding the key at the end of its section, or the section
-    // at the end of the text, when missing.
+    // at the end of the text, when missing. Control characters, line ends
+    // among them, are removed from the names and the value (CleanText), so a
+    // value is always one line.
     void setValue(const QString& section, const QString& key, const QString& value);
 
     const QStringList& lines() const { return lines_; }

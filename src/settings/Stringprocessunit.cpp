@@ -62,3 +62,56 @@ QString CharText(QChar character)
 {
     return QString(character);
 }
+
+namespace {
+
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+QString CleanText(QStringView text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            clean.append(c).append(text[++i]);
+            continue;
+        }
+        if (isControl(c.unicode()) || c.isSurrogate() || c.unicode() >= 0xFFFE)
+            continue;
+        clean.append(c);
+    }
+    return clean;
+}
+
+QString EscapeControls(QStringView text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            escaped.append(c).append(text[++i]);
+        else if (u == u'\n')
+            escaped.append(QLatin1String("\\n"));
+        else if (u == u'\r')
+            escaped.append(QLatin1String("\\r"));
+        else if (u == u'\t')
+            escaped.append(QLatin1String("\\t"));
+        else if (u == 0x1B)
+            escaped.append(QLatin1String("\\e"));
+        else if (isControl(u))
+            escaped.append(QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0')));
+        else if (c.isSurrogate() || u >= 0xFFFE || u == 0x2028 || u == 0x2029)
+            escaped.append(QStringLiteral("\\u{%1}").arg(uint(u), 4, 16, QLatin1Char('0')));
+        else
+            escaped.append(c);
+    }
+    return escaped;
+}

@@ -28,3 +28,14 @@ LayoutRect ParseRect(const QString& spec);
 unsigned ParseColor(const QString& spec);
 
 QString CharText(QChar character);
+
+// The one rule for texts from outside (the mouse's memory, a file) before
+// they become names, file names, index values or XML text: control
+// characters (C0, DEL, C1, tab and line ends included) and characters XML
+// cannot carry (U+FFFE, U+FFFF, lone surrogates) are removed.
+QString CleanText(QStringView text);
+
+// The text with every control character (line ends included), lone
+// surrogate and U+FFFE/U+FFFF shown as an escape (\n, \t, \e, \xHH,
+// \u{HHHH}), for printing to a terminal.
+QString EscapeControls(QStringView text);

@@ -4,7 +4,16 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace {
+
+thread_local QString lastWriteError;
 
 QString decodeUtf16(const QByteArray& bytes, qsizetype start, bool littleEndian)
 {
@@ -79,20 +88,43 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding)
     return bytes;
 }
 
-std::optional<TextFileContent> ReadTextFile(const QString& path)
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString failure;
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = QStringLiteral("%1: the file cannot be read: %2").arg(path, file.errorString());
+    } else if (file.size() > kMaxInputFileBytes) {
+        failure = QStringLiteral("%1: the file holds %2 bytes; at most %3 are read")
+                      .arg(path)
+                      .arg(file.size())
+                      .arg(kMaxInputFileBytes);
+    } else {
+        bytes = file.read(kMaxInputFileBytes + 1);  // the size may have grown since
+        if (file.error() != QFileDevice::NoError)
+            failure = QStringLiteral("%1: the file cannot be read: %2").arg(path, file.errorString());
+        else if (bytes.size() > kMaxInputFileBytes)
+            failure = QStringLiteral("%1: the file holds more than %2 bytes").arg(path).arg(kMaxInputFileBytes);
+    }
+    if (reason)
+        *reason = failure;
+    if (!failure.isEmpty())
         return std::nullopt;
-    return DecodeText(file.readAll());
+    return bytes;
+}
+
+std::optional<TextFileContent> ReadTextFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return DecodeText(*bytes);
 }
 
 QStringList SplitLines(const QString& text)
 {
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = normalised.split(QLatin1Char('\n'));
+    QStringList lines = LineEndsToLf(text).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -100,20 +132,126 @@ QStringList SplitLines(const QString& text)
 
 QString JoinLinesCrLf(const QStringList& lines)
 {
-    QString text;
+    qsizetype size = 0;
     for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : lines)
+        text.append(line).append(QLatin1String("\r\n"));
     return text;
 }
 
-bool WriteFileAtomic(const QString& path, const QByteArray& bytes)
+namespace {
+
+QString convertLineEnds(QStringView text, QLatin1String lineEnd)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    qsizetype start = 0;  // of the run of characters not yet copied
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        result.append(text.mid(start, i - start)).append(lineEnd);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
-    return file.commit();
+    result.append(text.mid(start));
+    return result;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The temporary of one target, written, flushed and synced; not yet in place.
+std::unique_ptr<QSaveFile> writeTemporary(const QString& path, const QByteArray& bytes, QString& reason)
+{
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        reason = file->errorString();
+        return nullptr;
+    }
+    // QSaveFile::commit() can miss a failure of its last buffered write (a
+    // full disk, a file-size limit) and says "Unknown error" for others, so
+    // the bytes go straight to the descriptor and are synced here, each
+    // result checked, before the target is replaced.
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file->handle(), data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            reason = systemReason(written < 0 ? errno : ENOSPC);
+            file->cancelWriting();
+            return nullptr;
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fsync(file->handle()) != 0) {
+        reason = systemReason(errno);
+        file->cancelWriting();
+        return nullptr;
+    }
+    return file;
+}
+
+bool finish(bool ok, const QString& failure, QString* reason)
+{
+    SetLastWriteError(ok ? QString() : failure);
+    if (reason)
+        *reason = ok ? QString() : failure;
+    return ok;
+}
+
+}  // namespace
+
+QString LineEndsToLf(QStringView text)
+{
+    return convertLineEnds(text, QLatin1String("\n"));
+}
+
+QString LineEndsToCrLf(QStringView text)
+{
+    return convertLineEnds(text, QLatin1String("\r\n"));
+}
+
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    QString failure;
+    const std::unique_ptr<QSaveFile> file = writeTemporary(path, bytes, failure);
+    if (file && !file->commit())
+        failure = file->errorString();
+    return finish(file && failure.isEmpty(), failure, reason);
+}
+
+bool WriteFilesAtomic(const QList<FileOutput>& files, QString* reason)
+{
+    std::vector<std::unique_ptr<QSaveFile>> temporaries;
+    QString failure;
+    for (const FileOutput& output : files) {
+        temporaries.push_back(writeTemporary(output.path, output.bytes, failure));
+        if (!temporaries.back())
+            return finish(false, QStringLiteral("%1: %2").arg(output.path, failure), reason);
+    }
+    for (size_t i = 0; i < temporaries.size(); ++i)
+        if (!temporaries[i]->commit())
+            return finish(false, QStringLiteral("%1: %2").arg(files[qsizetype(i)].path, temporaries[i]->errorString()),
+                          reason);
+    return finish(true, {}, reason);
+}
+
+QString LastWriteError()
+{
+    return lastWriteError;
+}
+
+void SetLastWriteError(const QString& reason)
+{
+    lastWriteError = reason;
 }

@@ -38,6 +38,7 @@ int usage(const QString& message)
                         "usage: korvo-devsim [--name NAME] [--latency-us N] [--image FILE] [--alt-identity] "
                         "[--firmware HEX] [--fault FAULT ...]\n"
                         "       korvo-devsim ctl NAME switch-profile N | unplug | plug | fault FAULT | save-image FILE\n"
+                        "                             | log | violations\n"
                         "faults: busy=CMD:N stuck=CMD echo=CMD set-fail=N get-fail=N unplug-write=K unplug-read=K\n"
                         "        verify-sum access=XX ready=V clear"));
     return kExitUsage;
@@ -120,6 +121,12 @@ int runSimulator(const QStringList& arguments)
     printTo(stdout, server.devicePath());
     server.Run(stopFd);
     ::close(stopFd);
+    // What the programs did wrong, for whoever ran them against it.
+    const QStringList violations = mouse->violations();
+    printTo(stderr, violations.isEmpty() ? QStringLiteral("korvo-devsim: no violations")
+                                         : QStringLiteral("korvo-devsim: %1 violations:\n%2")
+                                               .arg(violations.size())
+                                               .arg(violations.join(QLatin1Char('\n'))));
     return 0;
 }
 

@@ -44,8 +44,17 @@ SimCommandResult ExecuteSimCommand(SimMouse& mouse, const QStringList& words)
             return {false, QStringLiteral("cannot write %1").arg(words[1])};
         return {true, QStringLiteral("saved %1").arg(words[1])};
     }
-    return {false,
-            QStringLiteral("unknown command; use switch-profile N, unplug, plug, fault FAULT or save-image FILE")};
+    if (command == QLatin1String("log") && argumentCount(0))
+    {
+        const QStringList lines = mouse.LogText();
+        return {true, lines.isEmpty() ? QStringLiteral("no exchanges") : lines.join(QLatin1Char('\n'))};
+    }
+    if (command == QLatin1String("violations") && argumentCount(0)) {
+        const QStringList violations = mouse.violations();
+        return {true, violations.isEmpty() ? QStringLiteral("no violations") : violations.join(QLatin1Char('\n'))};
+    }
+    return {false, QStringLiteral("unknown command; use switch-profile N, unplug, plug, fault FAULT, save-image FILE, "
+                                  "log or violations")};
 }
 
 SimCommandResult SendSimCommand(const QString& folder, const QString& name, const QStringList& words)

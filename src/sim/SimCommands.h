@@ -4,6 +4,8 @@
 //   unplug, plug       the cable
 //   fault FAULT         see SimFaults.h
 //   save-image FILE    its memory, 73,728 bytes, into FILE (an absolute path)
+//   log                its log of exchanges, one line each
+//   violations         its departures from the protocol noted so far
 #include <QString>
 #include <QStringList>
 

@@ -9,6 +9,7 @@
 
 #include "device/ReportBytes.h"
 #include "platform/FdInputStream.h"
+#include "platform/PrivateFolder.h"
 #include "sim/SimDeviceWatch.h"
 #include "sim/SimPaths.h"
 #include "sim/SimRegistry.h"
@@ -50,6 +51,52 @@ QByteArray exchangePacket(char kind, int interfaceIndex, std::span<const uint8_t
     return packet;
 }
 
+bool setOver(int fd, int interfaceIndex, std::span<const uint8_t> report)
+{
+    if (!SendPacket(fd, exchangePacket(kSimSet, interfaceIndex, report)))
+        return false;
+    const auto reply = ReceivePacket(fd);
+    return reply && reply->size() == 1 && reply->at(0) == 1;
+}
+
+bool getOver(int fd, int interfaceIndex, std::span<uint8_t> report)
+{
+    if (!SendPacket(fd, exchangePacket(kSimGet, interfaceIndex, report)))
+        return false;
+    const auto reply = ReceivePacket(fd);
+    if (!reply || reply->size() != 1 + static_cast<int>(report.size()) || reply->at(0) != 1)
+        return false;
+    std::copy(reply->begin() + 1, reply->end(), report.begin());
+    return true;
+}
+
+// One connection to a simulator's device socket for a whole transfer; the
+// simulator drops it when its mouse is unplugged.
+class SocketHandle : public HidHandle {
+public:
+    SocketHandle(int fd, int interfaceIndex) : fd_(fd), interfaceIndex_(interfaceIndex) { }
+    ~SocketHandle() override { ::close(fd_); }
+    SocketHandle(const SocketHandle&) = delete;
+    SocketHandle& operator=(const SocketHandle&) = delete;
+    bool SetFeature(std::span<const uint8_t> report) override { return setOver(fd_, interfaceIndex_, report); }
+    bool GetFeature(std::span<uint8_t> report) override { return getOver(fd_, interfaceIndex_, report); }
+
+private:
+    const int fd_;
+    const int interfaceIndex_;
+};
+
+// A fresh connection for one exchange.
+template <typename Exchange> bool exchangeOnce(const QString& name, Exchange&& exchange)
+{
+    const int fd = ConnectSimSocket(SimDeviceSocket(SimRuntimeFolder(), name));
+    if (fd < 0)
+        return false;
+    const bool ok = exchange(fd);
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 bool SimHidBackend::OwnsPath(const QString& path) const
@@ -70,7 +117,10 @@ QList<HidInterface> SimHidBackend::Enumerate()
             collections.append({mouse->usagePage(index), mouse->usage(index)});
         interfaces.append(interfacesOf(mouse->name(), mouse->vendorId(), mouse->productId(), collections));
     }
+    // Sockets in a folder that others can change are nobody's to trust.
     const QString folder = SimRuntimeFolder();
+    if (!IsPrivateFolder(folder))
+        return interfaces;
     const QStringList sockets = QDir(folder).entryList({QStringLiteral("*.dev")}, QDir::System, QDir::Name);
     for (const QString& file : sockets) {
         const QString name = file.chopped(4);
@@ -101,9 +151,7 @@ bool SimHidBackend::SetFeature(const QString& path, std::span<const uint8_t> rep
         return false;
     if (const auto mouse = SimRegistry::Instance().Find(ref->name))
         return mouse->SetFeature(ref->interfaceIndex, report);
-    const auto reply = SimRequest(SimDeviceSocket(SimRuntimeFolder(), ref->name),
-                                  exchangePacket(kSimSet, ref->interfaceIndex, report));
-    return reply && reply->size() == 1 && reply->at(0) == 1;
+    return exchangeOnce(ref->name, [&](int fd) { return setOver(fd, ref->interfaceIndex, report); });
 }
 
 bool SimHidBackend::GetFeature(const QString& path, std::span<uint8_t> report)
@@ -113,12 +161,19 @@ bool SimHidBackend::GetFeature(const QString& path, std::span<uint8_t> report)
         return false;
     if (const auto mouse = SimRegistry::Instance().Find(ref->name))
         return mouse->GetFeature(ref->interfaceIndex, report);
-    const auto reply = SimRequest(SimDeviceSocket(SimRuntimeFolder(), ref->name),
-                                  exchangePacket(kSimGet, ref->interfaceIndex, report));
-    if (!reply || reply->size() != 1 + static_cast<int>(report.size()) || reply->at(0) != 1)
-        return false;
-    std::copy(reply->begin() + 1, reply->end(), report.begin());
-    return true;
+    return exchangeOnce(ref->name, [&](int fd) { return getOver(fd, ref->interfaceIndex, report); });
+}
+
+std::unique_ptr<HidHandle> SimHidBackend::Open(const QString& path)
+{
+    // A mouse of this process is reached directly; a handle gains nothing.
+    const auto ref = ParseSimInterfacePath(path);
+    if (!ref || SimRegistry::Instance().Find(ref->name))
+        return nullptr;
+    const int fd = ConnectSimSocket(SimDeviceSocket(SimRuntimeFolder(), ref->name));
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<SocketHandle>(fd, ref->interfaceIndex);
 }
 
 std::unique_ptr<HidInputStream> SimHidBackend::OpenInput(const QString& path)

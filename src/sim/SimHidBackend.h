@@ -10,6 +10,7 @@ public:
     bool CanOpen(const QString& path) override;
     bool SetFeature(const QString& path, std::span<const uint8_t> report) override;
     bool GetFeature(const QString& path, std::span<uint8_t> report) override;
+    std::unique_ptr<HidHandle> Open(const QString& path) override;
     std::unique_ptr<HidInputStream> OpenInput(const QString& path) override;
     void WatchDevices(QObject* window) override;
 };

@@ -131,9 +131,35 @@ bool SimMouse::setLocked(int interfaceIndex, std::span<const uint8_t> report, bo
         logEntry(entry);
         return false;
     }
+    readFinished_ = false;
+    if (writing_ && leavesBlockMode(toReport(report)))
+        resetSession();
     if (writing_)
         return takeBlock(report, plugChanged);
     return takeCommand(report);
+}
+
+bool SimMouse::leavesBlockMode(const FeatureReport& report) const
+{
+    if (std::chrono::steady_clock::now() - lastBlockAt_ > kBlockModePause)
+        return true;
+    FeatureReport access{};
+    access[kPosCommand] = kCmdOpenMemoryAccess;
+    access[kPosMagic1] = kMagic1;
+    access[kPosMagic2] = kMagic2;
+    PutLe32(access, kPosParam1, kMemoryAccessConstant);
+    return report == access;
+}
+
+void SimMouse::checkWait(std::chrono::steady_clock::time_point since, std::chrono::microseconds wait,
+                         const QString& what)
+{
+    const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since);
+    if (waited + kWaitTolerance < wait)
+        violation(QStringLiteral("%1 read %2 ms after it was sent, before the %3 ms wait")
+                      .arg(what)
+                      .arg(static_cast<double>(waited.count()) / 1000.0, 0, 'f', 1)
+                      .arg(wait.count() / 1000));
 }
 
 bool SimMouse::takeBlock(std::span<const uint8_t> report, bool& plugChanged)
@@ -158,6 +184,7 @@ bool SimMouse::takeBlock(std::span<const uint8_t> report, bool& plugChanged)
     }
     ++nextWriteBlock_;
     blockPolled_ = false;
+    lastBlockAt_ = std::chrono::steady_clock::now();
     if (nextWriteBlock_ == kBlockCount) {
         writing_ = false;
         written_ = true;
@@ -199,6 +226,10 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
     }
     // A new request abandons a read the host did not finish.
     reading_ = false;
+    if (written_ && !blockPolled_) {
+        violation(QStringLiteral("block %1 was not polled").arg(nextWriteBlock_ - 1));
+        blockPolled_ = true;
+    }
     // End and read start are sent again while the device says busy.
     const bool repeat = pending_.active && pending_.lastBusy && pending_.request[kPosCommand] == command
                         && pending_.request[kPosSub] == sub;
@@ -244,9 +275,11 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
                 memoryStatus(accessOpen_ && erased_, QStringLiteral("write started without access and erase"));
             if (status == kStatusDone) {
                 writing_ = true;
+                verified_ = false;
                 nextWriteBlock_ = 0;
                 deviceSum_ = 0;
                 blockPolled_ = true;
+                lastBlockAt_ = std::chrono::steady_clock::now();
             }
             prepare(request, status, statusAnswer(status));
         }
@@ -257,6 +290,8 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
             pending_.replies = 0;
         } else if (accepted) {
             const uint8_t status = memoryStatus(written_, QStringLiteral("write ended before all blocks arrived"));
+            if (status == kStatusDone && !verified_)
+                violation(QStringLiteral("write ended without a verify"));
             if (status == kStatusDone)
                 resetSession();
             prepare(request, status, statusAnswer(status));
@@ -266,6 +301,7 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
         if (accepted) {
             const uint8_t status = memoryStatus(written_, QStringLiteral("verify before the write"));
             const uint16_t sum = static_cast<uint16_t>(deviceSum_ + (wrongVerifySum_ ? 1 : 0));
+            verified_ = status == kStatusDone;
             prepare(request, status,
                     {status, status, static_cast<uint8_t>(sum & 0xFF), static_cast<uint8_t>(sum >> 8)});
         }
@@ -306,6 +342,8 @@ bool SimMouse::takeCommand(std::span<const uint8_t> report)
         violation(QStringLiteral("unknown command %1 sub-command %2").arg(hex(command)).arg(sub));
         accepted = false;
     }
+    if (accepted)
+        lastCommandAt_ = std::chrono::steady_clock::now();
     entry.accepted = accepted;
     logEntry(entry);
     return accepted;
@@ -333,8 +371,13 @@ bool SimMouse::getLocked(int interfaceIndex, std::span<uint8_t> report, bool& pl
 
     FeatureReport reply{};
     if (!pending_.active) {
-        violation(QStringLiteral("get-feature without a request"));
+        violation(readFinished_ ? QStringLiteral("block read after the last block")
+                                : QStringLiteral("get-feature without a request"));
     } else {
+        if (pending_.replies == 0)
+            checkWait(lastCommandAt_, kTransactWait, QStringLiteral("reply to command %1").arg(hex(pending_.request[kPosCommand])));
+        else if (!blockPolled_)
+            checkWait(lastBlockAt_, kBlockWait, QStringLiteral("poll of block %1").arg(nextWriteBlock_ - 1));
         const uint8_t command = pending_.request[kPosCommand];
         // The first read after a request comes back in the request's buffer;
         // later polls carry what the command's handshake prescribes.
@@ -390,8 +433,10 @@ bool SimMouse::readBlock(std::span<uint8_t> report, bool& plugChanged)
     const int offset = nextReadBlock_ * kBlockSize;
     for (int i = 0; i < kBlockSize; ++i)
         reply[1 + i] = static_cast<uint8_t>(memory_[offset + i]);
-    if (++nextReadBlock_ == kBlockCount)
+    if (++nextReadBlock_ == kBlockCount) {
         resetSession();
+        readFinished_ = true;
+    }
     std::copy(reply.begin(), reply.end(), report.begin());
     entry.answer = reply;
     entry.accepted = true;
@@ -489,7 +534,7 @@ void SimMouse::unplugLocked()
 
 void SimMouse::resetSession()
 {
-    accessOpen_ = erased_ = writing_ = written_ = reading_ = false;
+    accessOpen_ = erased_ = writing_ = written_ = verified_ = reading_ = false;
     nextWriteBlock_ = nextReadBlock_ = 0;
     blockPolled_ = true;
 }
@@ -637,6 +682,36 @@ QStringList SimMouse::violations() const
 {
     const std::lock_guard lock(mutex_);
     return violations_;
+}
+
+QStringList SimMouse::LogText() const
+{
+    const QList<SimLogEntry> entries = log();
+    QStringList lines;
+    int block = 0;
+    for (const SimLogEntry& entry : entries) {
+        const QString request =
+            QStringLiteral("%1/%2").arg(entry.sent[kPosCommand], 2, 16, QLatin1Char('0')).arg(entry.sent[kPosSub]);
+        QString line;
+        if (entry.kind == SimLogEntry::Kind::Block)
+            line = QStringLiteral("block %1").arg(block++);
+        else if (entry.kind == SimLogEntry::Kind::Command)
+            line = QStringLiteral("command ") + request;
+        else
+            line = QStringLiteral("get %1 %2").arg(
+                request, QByteArray(reinterpret_cast<const char*>(entry.answer.data()) + kPosStatus, 4)
+                             .toHex(' ')
+                             .toUpper());
+        if (!entry.accepted)
+            line += QStringLiteral(" refused");
+        if (entry.kind == SimLogEntry::Kind::Command && entry.sent[kPosCommand] == kCmdWriteMemory
+            && entry.sent[kPosSub] == kSubWriteStart)
+            block = 0;
+        if (entry.repeat > 1)
+            line += QStringLiteral(" x%1").arg(entry.repeat);
+        lines.append(line);
+    }
+    return lines;
 }
 
 void SimMouse::ClearLog()

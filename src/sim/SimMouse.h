@@ -4,7 +4,15 @@
 // lengths, the 0xAA 0x55 marker, parameters and padding, the access
 // constant, the order of erase, blocks, verify and end, the poll requests of
 // each handshake), keeps its configuration memory and a log of every
-// exchange, and notes each departure from the protocol in `violations()`.
+// exchange, and notes each departure from the protocol in `violations()`,
+// the waits of the protocol among them (100 ms before the reply to a command,
+// 2 ms after each block).
+//
+// Block mode: after the start of a write every set-feature is a data block.
+// A host that gives up during the blocks leaves the mouse there, so the
+// mouse leaves block mode by itself when no block has come for
+// kBlockModePause, or at once on a memory-access request (its 32-bit
+// constant cannot be mistaken for image bytes in practice).
 // Thread-safe: the host's threads and the mouse's own side may call at once.
 #include <QByteArray>
 #include <QList>
@@ -49,6 +57,9 @@ public:
     static constexpr int kMouseInterface = 1;
     static constexpr int kInterfaceCount = 2;
     static constexpr uint8_t kInputReportId = 0x05;
+    static constexpr std::chrono::milliseconds kBlockModePause{1000};
+    // How much earlier than the protocol's waits a read may come.
+    static constexpr std::chrono::microseconds kWaitTolerance{500};
 
     explicit SimMouse(SimMouseConfig config);
     ~SimMouse();
@@ -89,6 +100,9 @@ public:
     QList<SimLogEntry> log() const;
     QStringList violations() const;
     void ClearLog();
+    // The log as lines of text: "command 02/0", "block 5", and for a
+    // get-feature the reply's bytes 5..8 ("get 05/0 FB FB FB FB x3").
+    QStringList LogText() const;
 
 private:
     struct Pending {
@@ -103,6 +117,8 @@ private:
     bool setLocked(int interfaceIndex, std::span<const uint8_t> report, bool& plugChanged);
     bool getLocked(int interfaceIndex, std::span<uint8_t> report, bool& plugChanged);
     bool takeBlock(std::span<const uint8_t> report, bool& plugChanged);
+    bool leavesBlockMode(const FeatureReport& report) const;
+    void checkWait(std::chrono::steady_clock::time_point since, std::chrono::microseconds wait, const QString& what);
     bool takeCommand(std::span<const uint8_t> report);
     bool readBlock(std::span<uint8_t> report, bool& plugChanged);
     bool checkParameters(const FeatureReport& request, int usedUpTo, bool rangeRequired);
@@ -131,8 +147,12 @@ private:
     bool erased_ = false;
     bool writing_ = false;
     bool written_ = false;
+    bool verified_ = false;
     int nextWriteBlock_ = 0;
     bool blockPolled_ = true;
+    std::chrono::steady_clock::time_point lastBlockAt_{};
+    std::chrono::steady_clock::time_point lastCommandAt_{};
+    bool readFinished_ = false;
     uint16_t deviceSum_ = 0;
     bool reading_ = false;
     int nextReadBlock_ = 0;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/PrivateFolder.h"
 #include "sim/SimMouse.h"
 
 QString SimInterfacePath(const QString& name, int interfaceIndex)
@@ -41,10 +42,7 @@ QString SimRuntimeFolder()
     const QString configured = qEnvironmentVariable(kSimFolderVariable);
     if (!configured.isEmpty())
         return QDir::cleanPath(configured);
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return QDir::cleanPath(runtime) + QStringLiteral("/korvo-sim");
-    return QDir::tempPath() + QStringLiteral("/korvo-sim-") + QString::number(::getuid());
+    return UserRuntimeFolder(QStringLiteral("korvo-sim"));
 }
 
 QString SimDeviceSocket(const QString& folder, const QString& name)
@@ -59,7 +57,5 @@ QString SimControlSocket(const QString& folder, const QString& name)
 
 bool EnsureSimRuntimeFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        return false;
-    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return EnsurePrivateFolder(folder);
 }

@@ -23,9 +23,11 @@ std::optional<SimInterfaceRef> ParseSimInterfacePath(const QString& path);
 bool IsValidSimName(const QString& name);
 
 // $KORVO_SIM_DIR, else $XDG_RUNTIME_DIR/korvo-sim, else a folder of this
-// user's in the temporary folder. Not created here.
+// user's in the temporary folder. Not created here; used only while it is
+// private to this user (EnsureSimRuntimeFolder, IsPrivateFolder).
 QString SimRuntimeFolder();
 QString SimDeviceSocket(const QString& folder, const QString& name);
 QString SimControlSocket(const QString& folder, const QString& name);
-// Creates the folder for this user only; false when that fails.
+// Creates the folder for this user only; false when that fails or when the
+// folder is someone else's or writable by others.
 bool EnsureSimRuntimeFolder(const QString& folder);

@@ -89,7 +89,7 @@ bool SimServer::openDevice(QString* error)
     return deviceFd_ >= 0;
 }
 
-void SimServer::closeDevice()
+void SimServer::withdrawDevice()
 {
     if (deviceFd_ < 0)
         return;
@@ -97,6 +97,20 @@ void SimServer::closeDevice()
     QFile::remove(SimDeviceSocket(folder_, mouse_->name()));
     ::close(deviceFd_);
     deviceFd_ = -1;
+}
+
+void SimServer::syncDevice()
+{
+    QString error;
+    if (mouse_->plugged() && deviceFd_ < 0)
+        openDevice(&error);
+    else if (!mouse_->plugged())
+        withdrawDevice();
+}
+
+void SimServer::closeDevice()
+{
+    withdrawDevice();
     std::erase_if(connections_, [](const Connection& connection) {
         if (!connection.control)
             ::close(connection.fd);
@@ -139,11 +153,8 @@ void SimServer::Run(int stopFd)
         if (deviceFd_ >= 0 && (fds[2].revents & POLLIN))
             accept(deviceFd_, false);
 
-        // A command or a fault may have pulled the cable or put it back.
-        QString error;
-        if (mouse_->plugged() && deviceFd_ < 0)
-            openDevice(&error);
-        else if (!mouse_->plugged() && deviceFd_ >= 0)
+        // The connections of a mouse that was unplugged go with it.
+        if (!mouse_->plugged())
             closeDevice();
     }
 }
@@ -165,7 +176,12 @@ SimServer::Next SimServer::serveDevice(int fd)
         return Next::Close;
     const char kind = packet->at(0);
     const int interfaceIndex = packet->size() > 1 ? static_cast<uint8_t>(packet->at(1)) : -1;
-    const auto reply = [fd](const QByteArray& bytes) { return SendPacket(fd, bytes) ? Next::Keep : Next::Close; };
+    // The device socket follows the cable before the answer goes out, so
+    // that whoever gets it finds the mouse as it now is.
+    const auto reply = [this, fd](const QByteArray& bytes) {
+        syncDevice();
+        return SendPacket(fd, bytes) ? Next::Keep : Next::Close;
+    };
     if (kind == kSimInfo)
         return reply(identityPacket(*mouse_));
     if (kind == kSimListen) {
@@ -196,5 +212,6 @@ SimServer::Next SimServer::serveControl(int fd)
     const SimCommandResult result = ExecuteSimCommand(*mouse_, words);
     QByteArray answer(1, result.ok ? 0 : 1);
     answer.append(result.text.toUtf8());
+    syncDevice();
     return SendPacket(fd, answer) ? Next::Keep : Next::Close;
 }

@@ -31,6 +31,10 @@ private:
     };
 
     bool openDevice(QString* error);
+    // Removes the device socket (a mouse unplugged), or opens it again.
+    void withdrawDevice();
+    void syncDevice();
+    // Withdraws it and closes its connections.
     void closeDevice();
     void accept(int listenFd, bool control);
     // What becomes of a connection after one of its packets.

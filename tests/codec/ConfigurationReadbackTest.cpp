@@ -12,6 +12,7 @@
 #include "macro/Db_profilemacrocontent.h"
 #include "profile/MacroCompiler.h"
 #include "settings/Getinifile.h"
+#include "settings/XmlFile.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST_F(Readback, UnsafeMacroNamesStayInsideTheMacroFolder)
         {"", "Macro"},
         {".hidden.", "hidden"},
         {"what?*<>|\"", "what______"},
-        {"tab\there", "tab_here"},
+        {"tab\there", "tabhere"},  // control characters go before the text is a name
         {"Fine name", "Fine name"},
         {"con", "_con"},
         {"LPT1.x", "_LPT1.x"},
@@ -299,6 +300,60 @@ TEST(ReadbackApplication, DecodesTheDumpIntoTheApplication)
     ASSERT_TRUE(ReadTriggers(app.profileContent.profilesFile, saved));
     ASSERT_TRUE(ReadAdvanced(app.profileContent.profilesFile, saved));
     EXPECT_EQ(saved, app.profileContent.profiles);
+}
+
+// Texts read from the mouse that no file can carry as they are. Each is a
+// macro button's text and profile 1's name; the files written must agree
+// with each other and read back.
+TEST(ReadbackApplication, TextsFilesCannotCarryKeepFilesConsistent)
+{
+    struct Case {
+        const char* label;
+        QString text;
+    };
+    const Case cases[] = {
+        {"U+FFFE", QString(QChar(0xFFFE)) + QStringLiteral("Aim")},
+        {"lone surrogate", QStringLiteral("Aim") + QChar(0xD800)},
+        {"U+0001", QStringLiteral("A\x01im")},
+        {"CR LF", QStringLiteral("Aim\r\nProfileName0=Injected\r\n[Other]\r\nX=1")},
+        {"slash", QStringLiteral("a/b")},
+        {"dots", QStringLiteral("..")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AppSandbox sandbox;
+        TApp& app = sandbox.start();
+        const QString index = app.dataDir + QStringLiteral("ProfileData.ini");
+        const qsizetype sections = ReadUtf16(index).count(QStringLiteral("\r\n["));
+        SdbProfileSet mouse = DefaultProfileSet();
+        mouse[0].triggers[2] = {SimulatorCode::Macro, RepeatType::PressOnce, {}, QStringLiteral("m"), c.text, {}};
+        const TProfileEncode encoder = EncodeSet(mouse, {QStringLiteral("Work"), c.text, QStringLiteral("Art"), QStringLiteral("Zzz")},
+                                                 [](const QString&) { return QStringLiteral("leftdown\r\nleftup"); });
+        ASSERT_TRUE(WriteDumpFile(DumpFilePath(), *PackDeviceImage(encoder)));
+
+        const ReadbackResult result = DecodeDumpIntoProfiles();
+        EXPECT_TRUE(result.profileSetSaved) << result.saveError.toStdString();
+
+        const SdbTriggerContent& trigger = app.profileContent.profiles[0].triggers[2];
+        ASSERT_EQ(result.macroFilesWritten, QStringList{trigger.MacroPath});
+        EXPECT_EQ(QDir(app.macroDir).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(trigger.MacroPath).fileName()});
+        EXPECT_EQ(trigger.MacroPath, app.macroDir + trigger.MacroName + QStringLiteral(".mac"));
+        TdbProfileMacroContent macro;
+        EXPECT_TRUE(macro.LoadMacro(trigger.MacroPath));
+
+        SdbProfileSet saved{};
+        ASSERT_TRUE(ReadProfileFile(app.profileContent.profilesFile, saved));
+        EXPECT_EQ(saved, app.profileContent.profiles);
+
+        EXPECT_EQ(ReadUtf16(index).count(QStringLiteral("\r\n[")), sections);
+        EXPECT_FALSE(ReadUtf16(index).contains(QStringLiteral("[Other]")));
+        EXPECT_EQ(ReadIndexValue(app.language, QStringLiteral("ProfileName0"), {}), QStringLiteral("Work"));
+        EXPECT_EQ(ReadIndexValue(app.language, QStringLiteral("ProfileName1"), {}), app.profileNames[1]);
+        EXPECT_EQ(ReadIndexValue(app.language, QStringLiteral("ProfileName2"), {}), QStringLiteral("Art"));
+        EXPECT_EQ(FirstNonXmlCharacter(app.profileNames[1]), QString());
+        EXPECT_FALSE(app.profileNames[1].contains(QLatin1Char('\n')));
+    }
 }
 
 TEST(ReadbackApplication, MissingDumpChangesNothing)

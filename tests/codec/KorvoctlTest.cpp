@@ -2,6 +2,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "codec/CodecFixtures.h"
@@ -17,9 +21,18 @@ struct ToolRun {
     QByteArray err;
 };
 
-ToolRun korvoctl(const QStringList& arguments, const QByteArray& input = {})
+// `fileSizeLimit` (bytes, when not 0) runs the tool as `ulimit -f` would,
+// with SIGXFSZ ignored so that a write fails instead of killing it.
+ToolRun korvoctl(const QStringList& arguments, const QByteArray& input = {}, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
+    if (fileSizeLimit != 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QStringLiteral(KORVOCTL_PATH), arguments);
     EXPECT_TRUE(process.waitForStarted());
     process.write(input);
@@ -36,6 +49,20 @@ protected:
         ASSERT_TRUE(WriteResourceToFile(QStringLiteral("DefaultScript_English"), path("default.pof")));
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    // Creates the macro file `file` and assigns it, named Spam, to a button
+    // of default.pof.
+    void addSpamMacro(int profile, int button, const char* file, int repeatType, const QString& script)
+    {
+        SdbMacro macro;
+        macro.RepeatType = repeatType;
+        macro.Syntax = script;
+        ASSERT_TRUE(CreateMacroFile(path(file), macro));
+        SdbProfileSet set = DefaultProfileSet();
+        set[profile].triggers[button] = {SimulatorCode::Macro, repeatType, QStringLiteral("Spam"), path(file),
+                                         QStringLiteral("Spam"), {}};
+        ASSERT_TRUE(WriteProfileFile(path("default.pof"), set));
+    }
 
     QTemporaryDir dir;
 };
@@ -139,13 +166,7 @@ TEST_F(Korvoctl, EncodeTheDefaultProfileFileAndDecodeItsDump)
 
 TEST_F(Korvoctl, NamesMacrosAndExport)
 {
-    SdbProfileSet set = DefaultProfileSet();
-    SdbMacro macro;
-    macro.RepeatType = 3;
-    macro.Syntax = QStringLiteral("KeyDown 4 1 1\r\nDelay 12\r\nKeyUp 4 1 1\r\nDelay 12");
-    ASSERT_TRUE(CreateMacroFile(path("Spam.mac"), macro));
-    set[1].triggers[3] = {SimulatorCode::Macro, 3, QStringLiteral("Spam"), path("Spam.mac"), QStringLiteral("Spam"), {}};
-    ASSERT_TRUE(WriteTriggers(path("default.pof"), set));
+    addSpamMacro(1, 3, "Spam.mac", 3, QStringLiteral("KeyDown 4 1 1\r\nDelay 12\r\nKeyUp 4 1 1\r\nDelay 12"));
 
     ASSERT_EQ(korvoctl({"encode", path("default.pof"), "--names", "Work,Game,Art,Zzz", "-o", path("image.bin")}).exitCode, 0);
     ASSERT_EQ(korvoctl({"dump", path("image.bin"), "-o", path("dump.txt")}).exitCode, 0);
@@ -200,6 +221,96 @@ TEST_F(Korvoctl, DamagedDumpsAreReadWithAWarning)
     const QByteArray bytes = ReadBytes(path("image.bin"));
     EXPECT_EQ(bytes.mid(0x50, 2), QByteArray("\x00\xFF", 2));
     EXPECT_EQ(bytes.mid(1600), QByteArray(ImageLayout::kImageSize - 1600, char(0xFF)));
+}
+
+// A command never writes over its own input, nor two outputs over each
+// other: it refuses before doing anything, and the files stay as they were.
+TEST_F(Korvoctl, OutputsThatWouldClobberInputsAreRefused)
+{
+    QDir().mkpath(path("m"));
+    addSpamMacro(0, 3, "m/Spam.mac", 1, QStringLiteral("leftdown\r\nleftup"));
+    ASSERT_EQ(korvoctl({"encode", path("default.pof"), "-o", path("image.bin")}).exitCode, 0);
+    ASSERT_EQ(korvoctl({"dump", path("image.bin"), "-o", path("dump.txt")}).exitCode, 0);
+    QDir().mkpath(path("n"));
+    WriteBytes(path("n/Spam.mac"), ReadBytes(path("default.pof")));  // a profile file by the macro's name
+    QFile::link(path("image.bin"), path("link.bin"));
+
+    const QList<QStringList> cases = {
+        {"encode", path("default.pof"), "-o", path("default.pof")},
+        {"encode", path("default.pof"), "-o", path("m/Spam.mac")},
+        {"encode", path("default.pof"), "-o", path("m/../default.pof")},
+        {"dump", path("image.bin"), "-o", path("link.bin")},
+        {"undump", path("dump.txt"), "-o", path("dump.txt")},
+        {"export-macro", path("dump.txt"), "--profile", "0", "--button", "3", "-o", path("dump.txt")},
+        {"decode", path("dump.txt"), "--pof", path("dump.txt"), "--macro-dir", path("m")},
+        // The macro file the read-back would write is the profile file.
+        {"decode", path("image.bin"), "--pof", path("n/Spam.mac"), "--macro-dir", path("n")},
+        {"read", "-o", path("same.x"), "--dump", path("m/../same.x")},
+    };
+    const QStringList files = {"default.pof", "image.bin", "dump.txt", "m/Spam.mac", "n/Spam.mac"};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << ReadBytes(path(file.toLatin1().constData()));
+    for (const QStringList& arguments : cases) {
+        const ToolRun run = korvoctl(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains("overwritten") || run.err.contains("the same file")) << run.err.toStdString();
+        for (qsizetype i = 0; i < files.size(); ++i)
+            EXPECT_EQ(ReadBytes(path(files[i].toLatin1().constData())), before[i]) << files[i].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("same.x")));
+}
+
+// Under a file-size limit (a full disk acts alike) a write fails with the
+// system's reason, exit code 1, and the older file stays whole.
+TEST_F(Korvoctl, FailedWritesSayWhyAndKeepTheOldFiles)
+{
+    addSpamMacro(1, 3, "Spam.mac", 1, QStringLiteral("leftdown\r\nleftup"));
+    ASSERT_EQ(korvoctl({"encode", path("default.pof"), "-o", path("image.bin")}).exitCode, 0);
+    WriteBytes(path("keep.mac"), QByteArray(400, 'k'));
+    WriteBytes(path("target.pof"), ReadBytes(path("default.pof")));
+    const QByteArray profileBefore = ReadBytes(path("target.pof"));
+
+    const struct {
+        QStringList arguments;
+        QString kept;
+        QByteArray bytes;
+    } cases[] = {
+        {{"export-macro", path("image.bin"), "--profile", "1", "--button", "3", "-o", path("keep.mac")}, path("keep.mac"),
+         QByteArray(400, 'k')},
+        {{"decode", path("image.bin"), "--pof", path("target.pof"), "--macro-dir", path("m")}, path("target.pof"),
+         profileBefore},
+        {{"dump", path("image.bin"), "-o", path("keep.mac")}, path("keep.mac"), QByteArray(400, 'k')},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = korvoctl(c.arguments, {}, 512);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains("File too large")) << run.err.toStdString();
+        EXPECT_EQ(ReadBytes(c.kept), c.bytes) << c.arguments.join(u' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("m/Spam.mac")));  // decode writes all of its files or none
+}
+
+// Names from an image reach the terminal with their control characters
+// shown as escapes.
+TEST_F(Korvoctl, PrintedNamesCannotSteerTheTerminal)
+{
+    ASSERT_EQ(korvoctl({"encode", path("default.pof"), "--names", "\x1b[31mRed\x07,B\rC,D\x1b]0;title\x07,E", "-o",
+                        path("image.bin")})
+                  .exitCode,
+              0);
+    WriteBytes(path("target.pof"), ReadBytes(path("default.pof")));
+    const ToolRun decode = korvoctl({"decode", path("image.bin"), "--pof", path("target.pof"), "--macro-dir", path("m")});
+    EXPECT_EQ(decode.exitCode, 0) << decode.err.toStdString();
+    EXPECT_FALSE(decode.out.contains('\x1b'));
+    EXPECT_FALSE(decode.out.contains('\x07'));
+    EXPECT_FALSE(decode.out.contains('\r'));
+    EXPECT_EQ(decode.out.count('\n'), 4);
+
+    const ToolRun bad = korvoctl({"encode", path("bad\x1b[2J.pof"), "-o", path("x.bin")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_FALSE(bad.err.contains('\x1b')) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains("\\e[2J")) << bad.err.toStdString();
 }
 
 }  // namespace

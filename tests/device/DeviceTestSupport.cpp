@@ -35,7 +35,8 @@ bool MessageLog::event(QEvent* event)
 
 bool ProcessEventsUntil(const std::function<bool()>& done)
 {
-    const QDeadlineTimer deadline(10000);
+    // Generous: a write takes seconds, more on a loaded machine.
+    const QDeadlineTimer deadline(60000);
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     QCoreApplication::sendPostedEvents();

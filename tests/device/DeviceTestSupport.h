@@ -38,7 +38,7 @@ protected:
     bool event(QEvent* event) override;
 };
 
-// Processes events until `done` holds or ten seconds pass; returns `done()`.
+// Processes events until `done` holds or a minute passes; returns `done()`.
 bool ProcessEventsUntil(const std::function<bool()>& done);
 
 // A 73,728-byte image of varied bytes with its checksum in bytes 0..1.

@@ -3,6 +3,7 @@
 
 #include "device/DeviceTestSupport.h"
 #include "device/Io_hid.h"
+#include "device/MouseAccess.h"
 #include "device/TarvoxProtocol.h"
 #include "platform/WindowMessage.h"
 #include "sim/SimPaths.h"
@@ -101,10 +102,14 @@ TEST_F(HidListTest, MatchesAnyCollectionOfAnOpenableInterfaceAndListsItOnce)
 TEST_F(HidListTest, IdentityFillsOnlyTheGivenOutParameters)
 {
     uint16_t vendor = 1;
+    uint16_t usagePage = 0;
     uint16_t usage = 1;
-    ASSERT_TRUE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw2"), &vendor, nullptr, nullptr, &usage));
+    ASSERT_TRUE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw2"), &vendor, nullptr, &usagePage, &usage));
     EXPECT_EQ(vendor, kMainVendorId);
-    EXPECT_EQ(usage, 0x01) << "the node's first collection";
+    EXPECT_EQ(usagePage, kMainUsagePage) << "the keyboard collection, not the node's first";
+    EXPECT_EQ(usage, kMainUsage);
+    ASSERT_TRUE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw1"), nullptr, nullptr, nullptr, &usage));
+    EXPECT_EQ(usage, kMouseUsage) << "without a keyboard collection, the first";
     EXPECT_TRUE(HidMatchDevice(QStringLiteral("/dev/hidraw2"), kMainVendorId, kMainProductId, -1, kMainUsage));
 
     uint16_t untouched = 77;
@@ -112,6 +117,18 @@ TEST_F(HidListTest, IdentityFillsOnlyTheGivenOutParameters)
     EXPECT_FALSE(HidGetDeviceInfo(QStringLiteral("/dev/hidraw9"), &untouched, nullptr, nullptr, nullptr));
     EXPECT_FALSE(HidGetDeviceInfo(QStringLiteral("nothing:at all"), &untouched, nullptr, nullptr, nullptr));
     EXPECT_EQ(untouched, 77);
+}
+
+TEST_F(HidListTest, AMouseThatCannotBeOpenedIsReportedAsSuchNotAsMissing)
+{
+    EXPECT_EQ(FindMice(), QStringList{QStringLiteral("/dev/hidraw2")});
+    EXPECT_EQ(FindUnopenableMice(), QStringList{QStringLiteral("/dev/hidraw3")});
+    backend->unopenable.append(QStringLiteral("/dev/hidraw2"));
+    EXPECT_TRUE(FindMice().isEmpty());
+    EXPECT_EQ(FindUnopenableMice(), (QStringList{QStringLiteral("/dev/hidraw2"), QStringLiteral("/dev/hidraw3")}));
+    EXPECT_EQ(CannotOpenMessage(QStringLiteral("/dev/hidraw2")),
+              QStringLiteral("found a Korvo mouse at /dev/hidraw2 but cannot open it: install the udev rule from "
+                             "resources/udev/70-korvo.rules (see the README) and replug it"));
 }
 
 TEST(SimulatedHidTest, MainIdentityComesBeforeTheAlternativeAndUnpluggedMiceAreGone)

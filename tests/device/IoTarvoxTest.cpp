@@ -6,6 +6,7 @@
 
 #include "device/DeviceTestSupport.h"
 #include "device/Io_tarvox.h"
+#include "device/SafeWrite.h"
 #include "sim/SimFaults.h"
 #include "sim/SimPaths.h"
 #include "sim/SimRegistry.h"
@@ -193,20 +194,50 @@ TEST_F(TarvoxTest, OnlyTheTwoFailureStatusesRefuseMemoryAccess)
 
 TEST_F(TarvoxTest, ADeviceThatStaysBusyIsGivenUp)
 {
+    // The memory limits are seconds long; shortened here, the rule is the same.
+    const ScopedBusyLimits limits(std::chrono::milliseconds(300), std::chrono::milliseconds(200));
     const std::vector<std::tuple<const char*, bool, Operation>> cases = {
-        {"stuck=0x80", false, queryProfile},  // the short limit of the profile query
-        {"stuck=0x04", true, EraseMemory},  // the limit of memory commands
+        {"stuck=0x80", false, queryProfile},  // a number of sends, not a time
+        {"stuck=0x04", true, EraseMemory},  // the limit of the erase
+        {"stuck=0x08", true, readAll},  // the limit of the other memory commands
     };
     for (const auto& [fault, needsAccess, run] : cases) {
         SCOPED_TRACE(fault);
         if (needsAccess) {
             ASSERT_TRUE(OpenMemoryAccess(path));
         }
+        sim->ClearLog();
         inject(QLatin1String(fault));
         EXPECT_FALSE(run(path));
+        EXPECT_EQ(LastDeviceFault().kind, DeviceFault::Kind::StayedBusy);
         // Busy polls are merged in the log, so a stuck device cannot flood it.
         EXPECT_LT(sim->log().size(), 1000);
+        inject(QStringLiteral("clear"));
     }
+}
+
+TEST(TarvoxTimingTest, TheProfileQueryCountsSendsAtTheRealMousesPace)
+{
+    // At 1 ms per exchange 250 busy answers take longer than any short time
+    // limit; the query still sends three times and succeeds.
+    SimMouseConfig config;
+    config.name = QStringLiteral("paced");
+    config.latency = std::chrono::milliseconds(1);
+    ScopedSimMouse sim(config);
+    QString error;
+    sim->InjectFault(*ParseSimFault(QStringLiteral("busy=0x80:250"), &error));
+    sim->SwitchProfile(2);
+    int profile = -1;
+    ASSERT_TRUE(GetActiveProfile(sim.path(), profile));
+    EXPECT_EQ(profile, 2);
+    EXPECT_EQ(CommandOrder(sim->log()), QStringList(3, QStringLiteral("80/0")));
+
+    // A mouse busy for good is given up after five sends.
+    sim->InjectFault(*ParseSimFault(QStringLiteral("stuck=0x80"), &error));
+    sim->ClearLog();
+    EXPECT_FALSE(GetActiveProfile(sim.path(), profile));
+    EXPECT_EQ(CommandOrder(sim->log()).size(), kProfileQueryRequestLimit);
+    EXPECT_TRUE(sim->violations().isEmpty()) << sim->violations().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TarvoxTest, WriteSumLeavesOutTheChecksumWordAndBlocksEndAt0x1F7C0)
@@ -265,7 +296,14 @@ TEST_F(TarvoxTest, BadArgumentsAreRefusedWithoutTraffic)
 TEST_F(TarvoxTest, TheMouseCollectionTakesNoCommands)
 {
     int value = -1;
-    EXPECT_FALSE(QueryDeviceReady(SimInterfacePath(sim->name(), SimMouse::kMouseInterface), value));
+    const QString mouseCollection = SimInterfacePath(sim->name(), SimMouse::kMouseInterface);
+    EXPECT_FALSE(QueryDeviceReady(mouseCollection, value));
+    // Said as it is, not as a mouse that stopped answering.
+    EXPECT_TRUE(DeviceFailureText(mouseCollection, QStringLiteral("ReadMemory"))
+                    .startsWith(QLatin1String("this interface of the mouse takes no commands (the mouse collection)")));
+    sim->Unplug();
+    EXPECT_EQ(DeviceFailureText(path, QStringLiteral("ReadMemory")),
+              QStringLiteral("the mouse was unplugged during the read of its memory"));
 }
 
 }  // namespace

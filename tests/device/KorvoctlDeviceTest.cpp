@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,13 +16,15 @@
 
 #include "device/DeviceTestSupport.h"
 #include "device/MacroDump.h"
+#include "device/HidTransports.h"
 #include "device/MacroImage.h"
 #include "device/ReportBytes.h"
-#include "platform/HidBackend.h"
 #include "profile/DeviceWords.h"
 #include "settings/Resources.h"
 #include "sim/SimPaths.h"
 #include "support/TestSupport.h"
+
+#include <signal.h>
 
 namespace {
 
@@ -36,6 +40,10 @@ protected:
     {
         environment.insert(QLatin1String(kSimFolderVariable), dir.filePath(QStringLiteral("run")));
         environment.insert(QLatin1String(kSimOnlyVariable), QStringLiteral("1"));
+        // Backups, the write marker and the locks of this test's own.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+        QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
         devsim.setProcessEnvironment(environment);
     }
     ~KorvoctlDeviceTest() override
@@ -68,6 +76,30 @@ protected:
         return run(KORVO_DEVSIM_PATH, QStringList{QStringLiteral("ctl"), QStringLiteral("t")} + arguments);
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    QString markerFile() const { return path("data/Korvo/write-in-progress"); }
+    // Starts korvoctl without waiting for it.
+    void startKorvoctl(QProcess& process, const QStringList& arguments) const
+    {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORVOCTL_PATH), arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+    // Waits until the write of `process` has placed its marker: the erase is next.
+    static bool waitForMarker(const QString& marker, QProcess& process)
+    {
+        const QDeadlineTimer deadline(20000);
+        while (!QFile::exists(marker) && !deadline.hasExpired() && process.state() == QProcess::Running)
+            process.waitForFinished(5);
+        return QFile::exists(marker);
+    }
+    QByteArray mouseMemory() const
+    {
+        const QString saved = path("mouse.bin");
+        QFile::remove(saved);
+        EXPECT_EQ(control({QStringLiteral("save-image"), saved}).exitCode, 0);
+        return ReadBytes(saved);
+    }
+    void expectNoViolations() const { EXPECT_EQ(control({QStringLiteral("violations")}).out, QStringLiteral("no violations\n")); }
 
     QTemporaryDir dir;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -77,7 +109,8 @@ protected:
 TEST_F(KorvoctlDeviceTest, EveryDeviceCommandHasItsHelp)
 {
     const ToolRun overview = korvoctl({QStringLiteral("--help")});
-    for (const char* command : {"devices", "info", "profile", "read", "write", "apply", "watch", "show", "set"}) {
+    for (const char* command :
+         {"devices", "info", "profile", "read", "write", "apply", "restore", "backups", "watch", "show", "set"}) {
         EXPECT_TRUE(overview.out.contains(QLatin1String(command))) << command;
         const ToolRun help = korvoctl({QLatin1String(command), QStringLiteral("--help")});
         EXPECT_EQ(help.exitCode, 0) << command;
@@ -111,7 +144,7 @@ TEST_F(KorvoctlDeviceTest, ApplyThenReadGivesBackTheEncodedImage)
     EXPECT_TRUE(
         QRegularExpression(
             QStringLiteral(
-                "^elapsed_ms=[0-9.]+ exchanges=2314 exchange_ms=[0-9.]+ waits_ms=2804.0 overhead_ms=-?[0-9.]+$"))
+                "^elapsed_ms=[0-9.]+ exchanges=3470 exchange_ms=[0-9.]+ waits_ms=3004.0 overhead_ms=-?[0-9.]+$"))
             .match(statsLine)
             .hasMatch())
         << statsLine.toStdString();
@@ -126,6 +159,86 @@ TEST_F(KorvoctlDeviceTest, ApplyThenReadGivesBackTheEncodedImage)
     // The mouse keeps it: a fresh read through save-image agrees.
     EXPECT_EQ(control({QStringLiteral("save-image"), path("saved.bin")}).exitCode, 0);
     EXPECT_EQ(ReadBytes(path("saved.bin")), encoded);
+}
+
+TEST_F(KorvoctlDeviceTest, CtrlCDuringAWriteLetsItFinishAndASecondStopsItForARestore)
+{
+    ASSERT_FALSE(startMouse().isEmpty());
+    const QByteArray before = mouseMemory();
+    WriteBytes(path("first.bin"), PatternImage(21));
+    WriteBytes(path("second.bin"), PatternImage(22));
+
+    // One Ctrl+C: the write goes on, and the mouse holds the whole image.
+    QProcess once;
+    startKorvoctl(once, {QStringLiteral("write"), path("first.bin")});
+    ASSERT_TRUE(waitForMarker(markerFile(), once));
+    ::kill(static_cast<pid_t>(once.processId()), SIGINT);
+    ASSERT_TRUE(once.waitForFinished(60000));
+    const QString onceErr = QString::fromUtf8(once.readAllStandardError());
+    EXPECT_EQ(once.exitCode(), 0) << onceErr.toStdString();
+    EXPECT_TRUE(onceErr.contains(QLatin1String("the write goes on to its end"))) << onceErr.toStdString();
+    EXPECT_EQ(mouseMemory(), PatternImage(21));
+    EXPECT_FALSE(QFile::exists(markerFile())) << "the marker goes with the verified end";
+
+    // Two: the write stops, the message names the backup, and restore brings
+    // back what the mouse held before, byte for byte.
+    QProcess twice;
+    startKorvoctl(twice, {QStringLiteral("write"), path("second.bin")});
+    ASSERT_TRUE(waitForMarker(markerFile(), twice));
+    ::kill(static_cast<pid_t>(twice.processId()), SIGINT);
+    QString twiceErr;
+    const QDeadlineTimer deadline(20000);
+    while (!twiceErr.contains(QLatin1String("again to stop it")) && !deadline.hasExpired()
+           && twice.state() == QProcess::Running) {
+        twice.waitForReadyRead(50);
+        twiceErr += QString::fromUtf8(twice.readAllStandardError());
+    }
+    ::kill(static_cast<pid_t>(twice.processId()), SIGINT);
+    ASSERT_TRUE(twice.waitForFinished(60000));
+    twiceErr += QString::fromUtf8(twice.readAllStandardError());
+    EXPECT_EQ(twice.exitCode(), 1) << twiceErr.toStdString();
+    const QStringList backups = korvoctl({QStringLiteral("backups")}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(backups.size(), 2);
+    EXPECT_TRUE(backups[0].endsWith(QLatin1String("(before the write that was cut off)")));
+    const QString backup = backups[0].section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(twiceErr.contains(QStringLiteral("the write was stopped on request"))) << twiceErr.toStdString();
+    EXPECT_TRUE(twiceErr.contains(backup)) << twiceErr.toStdString();
+    EXPECT_NE(mouseMemory(), PatternImage(21)) << "the mouse is half written";
+
+    const ToolRun restored = korvoctl({QStringLiteral("restore")});
+    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(restored.err.contains(QLatin1String("notice: the last write to the mouse was cut off")));
+    EXPECT_EQ(mouseMemory(), PatternImage(21));
+    EXPECT_FALSE(QFile::exists(markerFile()));
+    EXPECT_NE(before, PatternImage(21));
+    expectNoViolations();
+}
+
+TEST_F(KorvoctlDeviceTest, ASecondWriterWaitsOrIsToldWhoHoldsTheMouse)
+{
+    ASSERT_FALSE(startMouse().isEmpty());
+    WriteBytes(path("a.bin"), PatternImage(31));
+    WriteBytes(path("b.bin"), PatternImage(32));
+    WriteBytes(path("c.bin"), PatternImage(33));
+
+    QProcess first;
+    startKorvoctl(first, {QStringLiteral("write"), path("a.bin")});
+    ASSERT_TRUE(waitForMarker(markerFile(), first));
+    // Not willing to wait: refused, with the holder named.
+    const ToolRun refused = korvoctl({QStringLiteral("write"), path("b.bin"), QStringLiteral("--wait"), QStringLiteral("0")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("korvoctl (process %1) is using the mouse").arg(first.processId())))
+        << refused.err.toStdString();
+    // Willing to wait: it writes after the first.
+    QProcess third;
+    startKorvoctl(third, {QStringLiteral("write"), path("c.bin"), QStringLiteral("--wait"), QStringLiteral("60")});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(third.waitForFinished(60000));
+    EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().toStdString();
+    // One image after the other, never a mix: the last is whole.
+    EXPECT_EQ(mouseMemory(), PatternImage(33));
+    expectNoViolations();
 }
 
 TEST_F(KorvoctlDeviceTest, WatchPrintsProfileSwitchesUntilTheMouseIsGone)
@@ -362,19 +475,28 @@ TEST_F(KorvoctlDeviceTest, ExitCodesTellFailureBadInputAndNoMouse)
     }
     EXPECT_EQ(korvoctl({QStringLiteral("profile")}).out, QStringLiteral("3\n"));
 
-    // A failing step is named; the simulator's device goes with the cable.
+    // A failure says what happened and what to do, not which function failed;
+    // the simulator's device goes with the cable.
     ASSERT_EQ(control({QStringLiteral("fault"), QStringLiteral("unplug-write=100")}).exitCode, 0);
     const ToolRun unplugged = korvoctl({QStringLiteral("write"), path("image.bin")});
     EXPECT_EQ(unplugged.exitCode, 1);
-    EXPECT_TRUE(unplugged.err.contains(QLatin1String("the write failed at WriteMemory")))
+    EXPECT_TRUE(unplugged.err.contains(QLatin1String("the mouse was unplugged during the write of the memory blocks")))
         << unplugged.err.toStdString();
+    EXPECT_TRUE(unplugged.err.contains(QLatin1String("Replug the mouse, then restore it with 'korvoctl restore'")))
+        << unplugged.err.toStdString();
+    EXPECT_FALSE(unplugged.err.contains(QLatin1String("WriteMemory")));
     EXPECT_EQ(korvoctl({QStringLiteral("read"), QStringLiteral("-o"), path("none.bin")}).exitCode, 3);
     EXPECT_FALSE(QFile::exists(path("none.bin")));
     ASSERT_EQ(control({QStringLiteral("plug")}).exitCode, 0);
     ASSERT_EQ(control({QStringLiteral("fault"), QStringLiteral("access=FD")}).exitCode, 0);
     const ToolRun refused = korvoctl({QStringLiteral("read"), QStringLiteral("-o"), path("none.bin")});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(QLatin1String("the read failed at OpenMemoryAccess")));
+    EXPECT_TRUE(refused.err.contains(QLatin1String("the read failed: the mouse refused opening its memory")))
+        << refused.err.toStdString();
+    // The next start tells about the write that was cut off.
+    EXPECT_TRUE(refused.err.contains(QLatin1String("notice: the last write to the mouse was cut off")))
+        << refused.err.toStdString();
+    EXPECT_EQ(control({QStringLiteral("violations")}).out, QStringLiteral("no violations\n"));
 }
 
 }  // namespace

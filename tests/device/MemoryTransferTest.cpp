@@ -10,6 +10,7 @@
 
 #include "device/DeviceMessages.h"
 #include "device/DeviceTestSupport.h"
+#include "device/Io_tarvox.h"
 #include "device/MacroDataLocation.h"
 #include "device/MacroDump.h"
 #include "device/MacroImage.h"
@@ -52,7 +53,9 @@ TEST(MemoryTransferTest, TheWorkerWritesTheImageAndReadingGivesItBack)
     EXPECT_EQ(mouse->memory(), image);
     EXPECT_FALSE(mouse->accessOpen()) << "the end command closes the memory";
 
-    QStringList expected{QStringLiteral("02/0"), QStringLiteral("04/0"), QStringLiteral("05/0")};
+    // The backup read first, then the write.
+    QStringList expected{QStringLiteral("02/0"), QStringLiteral("08/0"), QStringLiteral("02/0"), QStringLiteral("04/0"),
+                         QStringLiteral("05/0")};
     for (int i = 0; i < kBlockCount; ++i)
         expected.append(QStringLiteral("block"));
     expected += QStringList{QStringLiteral("06/0"), QStringLiteral("05/1")};
@@ -144,7 +147,17 @@ void PrintTo(const FaultCase& c, std::ostream* out)
     *out << c.fault;
 }
 
-class WriteFaultTest : public ::testing::TestWithParam<FaultCase> { };
+// A mouse that stays busy is given up on after seconds; shortened here.
+class FaultTest : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void expectHonest(const SimMouse& mouse) const
+    {
+        EXPECT_TRUE(mouse.violations().isEmpty()) << mouse.violations().join(QLatin1Char('\n')).toStdString();
+    }
+    const ScopedBusyLimits limits{std::chrono::milliseconds(1000), std::chrono::milliseconds(700)};
+};
+
+class WriteFaultTest : public FaultTest { };
 
 TEST_P(WriteFaultTest, EndsAsTheTableSays)
 {
@@ -161,6 +174,7 @@ TEST_P(WriteFaultTest, EndsAsTheTableSays)
     } else if (failedStep == QLatin1String("OpenMemoryAccess")) {
         EXPECT_EQ(mouse->memory(), before) << "nothing erased";
     }
+    expectHonest(*mouse);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"verify-sum", "VerifyMemory"}, FaultCase{"echo=0x06", "VerifyMemory"},
                       FaultCase{"busy=0x05:3", ""}, FaultCase{"busy=0x04:5", ""}));
 
-class ReadFaultTest : public ::testing::TestWithParam<FaultCase> { };
+class ReadFaultTest : public FaultTest { };
 
 TEST_P(ReadFaultTest, EndsAsTheTableSays)
 {
@@ -187,6 +201,7 @@ TEST_P(ReadFaultTest, EndsAsTheTableSays)
     if (read) {
         EXPECT_EQ(*read, image);
     }
+    expectHonest(*mouse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest,

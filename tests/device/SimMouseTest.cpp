@@ -2,7 +2,10 @@
 // device would refuse and notes every departure from the handshakes.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "device/DeviceTestSupport.h"
+#include "device/ExchangeStats.h"
 #include "device/Io_hid.h"
 #include "device/Io_tarvox.h"
 #include "sim/SimCommands.h"
@@ -165,6 +168,124 @@ TEST_F(SimChecksTest, PollsThatDepartFromTheHandshakeAreNoted)
     EXPECT_TRUE(noted(QStringLiteral("polled instead of sent again")));
 }
 
+TEST_F(SimChecksTest, RepliesReadBeforeTheProtocolsWaitsAreNoted)
+{
+    // The reply to a command comes 100 ms after it at the earliest.
+    FeatureReport reply = request(MakeCommandHeader(kCmdDeviceReady, 1));
+    ASSERT_TRUE(set(reply));
+    ASSERT_TRUE(get(reply));
+    ASSERT_EQ(sim->violations().size(), 1);
+    EXPECT_TRUE(sim->violations()[0].startsWith(QLatin1String("reply to command 0x81 read")))
+        << sim->violations()[0].toStdString();
+
+    // A block is polled 2 ms after it at the earliest.
+    sim->ClearLog();
+    ASSERT_TRUE(OpenMemoryAccess(sim.path()));
+    ASSERT_TRUE(EraseMemory(sim.path()));
+    ASSERT_TRUE(TransactCommand(sim.path(), kReportLength, reply, MakeRangeRequest(kCmdWriteMemory, 0)));
+    const std::vector<uint8_t> image(kMemorySize, 0x11);
+    ASSERT_TRUE(WriteRawBlock(sim.path(), image, 0, kReportLength));
+    ASSERT_TRUE(PollCommand(sim.path(), kReportLength, reply, MakeCommandHeader(kCmdWriteMemory, 0)));
+    ASSERT_EQ(sim->violations().size(), 1);
+    EXPECT_TRUE(sim->violations()[0].startsWith(QLatin1String("poll of block 0 read")))
+        << sim->violations()[0].toStdString();
+}
+
+// Writes the image's blocks as WriteMemory does, leaving out the poll after
+// block `unpolled` (-1: none).
+void writeBlocks(const QString& path, int unpolled)
+{
+    FeatureReport reply{};
+    const std::vector<uint8_t> image(kMemorySize, 0x22);
+    ASSERT_TRUE(TransactCommand(path, kReportLength, reply, MakeRangeRequest(kCmdWriteMemory, 0)));
+    for (int block = 0; block < kBlockCount; ++block) {
+        ASSERT_TRUE(WriteRawBlock(path, image, static_cast<size_t>(block) * kBlockSize, kReportLength));
+        WaitPrescribed(kBlockWait);
+        if (block != unpolled) {
+            ASSERT_TRUE(PollCommand(path, kReportLength, reply, MakeCommandHeader(kCmdWriteMemory, 0)));
+        }
+    }
+}
+
+TEST_F(SimChecksTest, SkippedStepsOfAWriteOrReadAreNoted)
+{
+    struct Case {
+        const char* name;
+        bool erase;
+        std::function<void(const QString&)> run;
+        QString violation;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"the whole sequence", true,
+         [](const QString& p) {
+             writeBlocks(p, -1);
+             EXPECT_TRUE(VerifyMemory(p, static_cast<uint16_t>(0x22 * (kMemorySize - 2))));
+             EXPECT_TRUE(EndMemoryWrite(p));
+         },
+         QString()},
+        {"end without verify", true,
+         [](const QString& p) {
+             writeBlocks(p, -1);
+             EXPECT_TRUE(EndMemoryWrite(p));
+         },
+         QStringLiteral("write ended without a verify")},
+        {"last block not polled", true,
+         [](const QString& p) {
+             writeBlocks(p, kBlockCount - 1);
+             VerifyMemory(p, 0);
+         },
+         QStringLiteral("block 1151 was not polled")},
+        {"a block not polled before the next", true,
+         [](const QString& p) { writeBlocks(p, 7); },
+         QStringLiteral("block 8 sent before block 7 was polled")},
+        {"a block read too many", false,
+         [](const QString& p) {
+             EXPECT_TRUE(ReadMemory(p, {}));
+             FeatureReport reply{};
+             EXPECT_TRUE(ReadRawReport(p, kReportLength, reply));
+         },
+         QStringLiteral("block read after the last block")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenMemoryAccess(sim.path()));
+        if (c.erase) {
+            ASSERT_TRUE(EraseMemory(sim.path()));
+        }
+        sim->ClearLog();
+        c.run(sim.path());
+        EXPECT_EQ(sim->violations(), c.violation.isEmpty() ? QStringList() : QStringList{c.violation});
+    }
+}
+
+TEST_F(SimChecksTest, AnAbandonedWriteDoesNotWedgeTheMouse)
+{
+    FeatureReport reply{};
+    const std::vector<uint8_t> image(kMemorySize, 0x33);
+    // A memory access right away ends block mode: the restore path.
+    ASSERT_TRUE(OpenMemoryAccess(sim.path()));
+    ASSERT_TRUE(EraseMemory(sim.path()));
+    ASSERT_TRUE(TransactCommand(sim.path(), kReportLength, reply, MakeRangeRequest(kCmdWriteMemory, 0)));
+    ASSERT_TRUE(WriteRawBlock(sim.path(), image, 0, kReportLength));
+    ASSERT_TRUE(OpenMemoryAccess(sim.path()));
+    EXPECT_TRUE(ReadMemory(sim.path(), {}));
+
+    // Any command after a pause is a command again.
+    ASSERT_TRUE(OpenMemoryAccess(sim.path()));
+    ASSERT_TRUE(EraseMemory(sim.path()));
+    ASSERT_TRUE(TransactCommand(sim.path(), kReportLength, reply, MakeRangeRequest(kCmdWriteMemory, 0)));
+    ASSERT_TRUE(WriteRawBlock(sim.path(), image, 0, kReportLength));
+    const auto abandoned = std::chrono::steady_clock::now();
+    int ready = -1;
+    // The pause itself is what the mouse goes by.
+    while (std::chrono::steady_clock::now() - abandoned <= SimMouse::kBlockModePause)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(QueryDeviceReady(sim.path(), ready));
+    EXPECT_EQ(ready, 1);
+    const QStringList blocks = LogSummary(sim->log()).filter(QStringLiteral("block"));
+    EXPECT_EQ(blocks.size(), 2) << "the query was not stored as a block";
+}
+
 TEST_F(SimChecksTest, ControlCommandsActOnTheMouse)
 {
     struct Case {
@@ -181,6 +302,9 @@ TEST_F(SimChecksTest, ControlCommandsActOnTheMouse)
         {{QStringLiteral("switch-profile"), QStringLiteral("1")}, false},
         {{QStringLiteral("plug")}, true},
         {{QStringLiteral("dance")}, false},
+        {{QStringLiteral("log")}, true},
+        {{QStringLiteral("violations")}, true},
+        {{QStringLiteral("log"), QStringLiteral("all")}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());

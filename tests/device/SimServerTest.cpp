@@ -118,6 +118,11 @@ TEST(SimServerTest, ServesExchangesInputAndControl)
     EXPECT_EQ(ReadBytes(saved), image);
     EXPECT_TRUE(served.mouse->violations().isEmpty())
         << served.mouse->violations().join(QLatin1Char('\n')).toStdString();
+    // What the mouse saw and what it found wrong, for whoever drives it.
+    EXPECT_EQ(served.control({QStringLiteral("violations")}).text, QStringLiteral("no violations"));
+    const QStringList log = served.control({QStringLiteral("log")}).text.split(QLatin1Char('\n'));
+    EXPECT_EQ(log.value(0), QStringLiteral("command 81/1"));
+    EXPECT_TRUE(log.contains(QStringLiteral("get 81/1 01 FA FA FA"))) << log.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(SimServerTest, NoticesFollowTheDeviceSocket)

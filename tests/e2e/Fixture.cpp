@@ -66,9 +66,12 @@ QString E2eTest::testName() const
     auto wm = startHelper(QStringLiteral("openbox"), QStringLiteral("openbox"), {});
     if (!wm)
         return wm;
-    auto managing = WaitUntil(QStringLiteral("openbox to own WM_S0"), 15000,
-                              [&] { return x.selectionOwned(QStringLiteral("WM_S0")); },
-                              [&] { return diagnostics(); });
+    // WM_S0 comes early in openbox's start; a client mapped before its theme
+    // is loaded is at times never managed. The theme's root property marks
+    // the end of that.
+    auto managing = WaitUntil(QStringLiteral("openbox to own WM_S0 and load its theme"), 15000, [&] {
+        return x.selectionOwned(QStringLiteral("WM_S0")) && x.rootHasProperty(QStringLiteral("_OB_THEME"));
+    }, [&] { return diagnostics(); });
     if (!managing)
         return managing;
     auto tray = startHelper(QStringLiteral("trayer"), QStringLiteral("trayer"),
@@ -78,9 +81,19 @@ QString E2eTest::testName() const
                              QStringLiteral("true"), QStringLiteral("--transparent"), QStringLiteral("false")});
     if (!tray)
         return tray;
-    return WaitUntil(QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0"), 15000,
-                     [&] { return x.selectionOwned(QStringLiteral("_NET_SYSTEM_TRAY_S0")); },
-                     [&] { return diagnostics(); });
+    auto hosting = WaitUntil(QStringLiteral("trayer to own _NET_SYSTEM_TRAY_S0"), 15000,
+                             [&] { return x.selectionOwned(QStringLiteral("_NET_SYSTEM_TRAY_S0")); },
+                             [&] { return diagnostics(); });
+    if (!hosting)
+        return hosting;
+    // The panel shows once openbox manages windows, which is some time
+    // after it took WM_S0.
+    return WaitUntil(QStringLiteral("openbox to map the trayer panel"), 15000, [&] {
+        for (const XWindow& window : x.windows())
+            if (window.viewable && window.windowClass == QStringLiteral("trayer"))
+                return true;
+        return false;
+    }, [&] { return diagnostics(); });
 }
 
 ToolResult E2eTest::korvoctl(const QStringList& arguments) const

@@ -37,8 +37,12 @@ protected:
     ::testing::AssertionResult waitForTrayIcon(XWindow* icon)
     {
         std::optional<XWindow> found;
-        auto shown = WaitUntil(QStringLiteral("the program's icon in the tray"), 10000,
-                               [&] { return (found = trayIcon()).has_value(); }, [&] { return x.describeWindows(); });
+        // The panel grows to take the icon in; until it has, the icon is
+        // not where it ends up.
+        auto shown = WaitUntil(QStringLiteral("the program's icon inside the tray's panel"), 10000, [&] {
+            found = trayIcon();
+            return found && found->frame.contains(found->geometry);
+        }, [&] { return x.describeWindows(); });
         if (shown)
             *icon = *found;
         return shown;
@@ -102,7 +106,7 @@ TEST_F(KorvoDesktopTest, WindowKeepsItsShapeAndALeftDragOnTheTabBarMovesIt)
     EXPECT_EQ(x.pixel(main.geometry.topLeft()), XServer::kRootColour) << "the shape moves with the window";
 }
 
-TEST_F(KorvoDesktopTest, NoMouseDialogComesToTheFront)
+TEST_F(KorvoDesktopTest, NoMouseDialogAndTheReturningWindowComeToTheFront)
 {
     ASSERT_TRUE(startWithMouse());
     // Another program's window in front of ours, with the focus.
@@ -113,21 +117,27 @@ TEST_F(KorvoDesktopTest, NoMouseDialogComesToTheFront)
     XWindow cover;
     ASSERT_TRUE(x.waitForWindow(coverTitle, 10000, &cover));
     x.click(cover.geometry.center());
+    ASSERT_TRUE(WaitUntil(QStringLiteral("the other program's window above ours"), 10000,
+                          [&] { return x.stackedAbove(coverTitle, title::kMain); }));
 
     ASSERT_TRUE(devsim->ctl({QStringLiteral("unplug")}));
     ASSERT_TRUE(x.waitForWindow(title::kNoMouse, 10000));
-    // Looked up afresh each time: a window manager may frame a window anew.
-    EXPECT_TRUE(WaitUntil(QStringLiteral("the no-mouse dialog above the other program's window"), 10000, [&] {
-        const auto dialog = x.findViewable(title::kNoMouse);
-        const auto other = x.findViewable(coverTitle);
-        const QList<unsigned long> order = x.stackingOrder();
-        return dialog && other && order.indexOf(dialog->topLevel) > order.indexOf(other->topLevel);
-    }, [&] { return x.describeWindows(); }));
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the no-mouse dialog above the other program's window"), 10000,
+                          [&] { return x.stackedAbove(title::kNoMouse, coverTitle); },
+                          [&] { return x.describeWindows(); }));
     // And the user sees it: the dialog's middle is not the other window's.
     const auto dialog = x.findViewable(title::kNoMouse);
     ASSERT_TRUE(dialog);
     EXPECT_NE(x.pixel(dialog->geometry.center()), x.pixel(cover.geometry.topLeft() + QPoint(100, 100)));
     x.saveScreenshot(screenshotPath(QStringLiteral("desktop/no-mouse-in-front")));
+
+    // The mouse back: the main window returns in front as well.
+    ASSERT_TRUE(devsim->ctl({QStringLiteral("plug")}));
+    ASSERT_TRUE(x.waitForWindowGone(title::kNoMouse, 10000));
+    ASSERT_TRUE(waitForMainWindow(10000));
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the main window above the other program's window"), 10000,
+                          [&] { return x.stackedAbove(title::kMain, coverTitle); },
+                          [&] { return x.describeWindows(); }));
 }
 
 }  // namespace

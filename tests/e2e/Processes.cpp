@@ -1,5 +1,7 @@
 #include "Processes.h"
 
+#include <QFile>
+
 #include <sys/prctl.h>
 #include <csignal>
 
@@ -95,6 +97,12 @@ QString ChildProcess::describe()
         state = process_->exitStatus() == QProcess::NormalExit
                     ? QStringLiteral("exited with code %1").arg(process_->exitCode())
                     : QStringLiteral("crashed");
+    if (running()) {
+        // Where a process that does not answer is waiting.
+        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid()));
+        if (wchan.open(QIODevice::ReadOnly))
+            state += QStringLiteral(", waiting in %1").arg(QString::fromLatin1(wchan.readAll()));
+    }
     return QStringLiteral("--- %1 (pid %2, %3), output:\n%4---").arg(label_).arg(pid()).arg(state, output());
 }
 

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -260,6 +261,14 @@ QList<unsigned long> XServer::stackingOrder() const
     return order;
 }
 
+bool XServer::stackedAbove(const QString& upperTitle, const QString& lowerTitle) const
+{
+    const auto upper = findViewable(upperTitle);
+    const auto lower = findViewable(lowerTitle);
+    const QList<unsigned long> order = stackingOrder();
+    return upper && lower && order.indexOf(upper->topLevel) > order.indexOf(lower->topLevel);
+}
+
 QString XServer::describeWindows() const
 {
     QString text = QStringLiteral("windows on %1:\n").arg(display_);
@@ -407,6 +416,18 @@ bool XServer::selectionOwned(const QString& selection) const
 {
     Display* display = dpy(connection_);
     return XGetSelectionOwner(display, XInternAtom(display, selection.toLatin1().constData(), False)) != None;
+}
+
+bool XServer::rootHasProperty(const QString& name) const
+{
+    Display* display = dpy(connection_);
+    int count = 0;
+    Atom* atoms = XListProperties(display, DefaultRootWindow(display), &count);
+    const Atom wanted = XInternAtom(display, name.toLatin1().constData(), True);
+    const bool found = wanted != None && atoms && std::find(atoms, atoms + count, wanted) != atoms + count;
+    if (atoms)
+        XFree(atoms);
+    return found;
 }
 
 bool XServer::pointerGrabbedElsewhere() const

@@ -48,6 +48,9 @@ public:
     ::testing::AssertionResult waitForWindowGone(const QString& title, int timeoutMs) const;
     // Root children that are viewable, bottom to top.
     QList<unsigned long> stackingOrder() const;
+    // True when both windows are viewable and the first is stacked above the
+    // second (looked up afresh: a window manager may frame a window anew).
+    bool stackedAbove(const QString& upperTitle, const QString& lowerTitle) const;
     QString describeWindows() const;
 
     QImage grab(const QRect& area = {}) const;
@@ -73,6 +76,8 @@ public:
 
     // True while some client owns this selection (WM_S0, _NET_SYSTEM_TRAY_S0).
     bool selectionOwned(const QString& selection) const;
+    // True when the root window carries this property.
+    bool rootHasProperty(const QString& name) const;
     // True while another client holds the pointer grab.
     bool pointerGrabbedElsewhere() const;
     // A small window of our own that counts the button presses it gets; it

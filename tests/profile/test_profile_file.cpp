@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "macro/Db_profilemacrocontent.h"
 #include "profile/Db_profilecontent.h"
 #include "settings/Errors.h"
 #include "settings/Resources.h"
 #include "settings/TextFile.h"
+#include "settings/XmlFile.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -116,6 +118,24 @@ TEST_F(ProfileFile, NonZeroBooleansReadTrueAndWriteOne)
     EXPECT_EQ(ReadUtf16(path).count(QStringLiteral("<LockOSSettings>1</LockOSSettings>")), 4);
 }
 
+TEST_F(ProfileFile, HandEditedDpiLevelIsClampedToTheFourLevels)
+{
+    const struct {
+        const char* text;
+        int level;
+    } cases[] = {{"9", 3}, {"-2", 0}, {"3", 3}};
+    QString previous = QStringLiteral("<EnableDPI>1</EnableDPI>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString edited = QStringLiteral("<EnableDPI>%1</EnableDPI>").arg(QLatin1String(c.text));
+        editFile(previous, edited);
+        previous = edited;
+        SdbProfileSet set{};
+        ASSERT_TRUE(ReadAdvanced(path, set));
+        EXPECT_EQ(set[1].EnableDPI, c.level);
+    }
+}
+
 TEST_F(ProfileFile, MalformedNumberNamesFileAndElementAndKeepsEarlierFields)
 {
     editFile(QStringLiteral("<Trigger102>\r\n\t\t\t<Simulator>3</Simulator>"),
@@ -197,6 +217,70 @@ TEST_F(ProfileFile, MissingFilesAndFoldersChangeNothing)
     SdbProfileSet untouched{};
     EXPECT_FALSE(ReadTriggers(path, untouched));
     EXPECT_EQ(untouched, SdbProfileSet{});
+}
+
+// Files no real profile or macro file resembles are refused with a clear
+// message before the DOM is built (the speed is the benchmark's business).
+TEST(XmlLimits, HostileShapesAreRefusedWithAReason)
+{
+    const int levels = 100000;
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"deep", QByteArray("<Root>") + QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels)
+                     + QByteArray("</Root>"),
+         "nest deeper than 64 levels"},
+        {"wide", QByteArray("<Root>") + QByteArray("<a/>").repeated(2000000) + QByteArray("</Root>"),
+         "more than 20000 elements"},
+        {"doctype", QByteArray("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><r>&a;</r>"), "document type declaration"},
+        {"not xml", QByteArray("<Root><a></Root>"), "line 1"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.label));
+        WriteBytes(path, c.bytes);
+        try {
+            LoadXmlFile(path);
+            ADD_FAILURE() << c.label << " was read";
+        } catch (const FileFormatError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.message))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(path)) << error.message().toStdString();
+        }
+    }
+    // Beyond the size limit nothing is read at all (a sparse file).
+    const QString huge = dir.filePath(QStringLiteral("huge.mac"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(kMaxInputFileBytes + 1));
+    file.close();
+    TdbProfileMacroContent macro;
+    EXPECT_THROW(macro.LoadMacro(huge), FileFormatError);
+}
+
+// A character XML cannot carry is reported, and the file stays as it was,
+// instead of being dropped from the file without a word.
+TEST_F(ProfileFile, TextsXmlCannotCarryAreRefusedNotDropped)
+{
+    for (const QString& bad : {QString(QChar(0xFFFE)), QString(QChar(0xD800)), QStringLiteral("\x01")}) {
+        const QByteArray before = ReadBytes(path);
+        SdbProfileSet set{};
+        ASSERT_TRUE(ReadProfileFile(path, set));
+        set[0].triggers[0].Text = QStringLiteral("A") + bad;
+        EXPECT_FALSE(WriteProfileFile(path, set));
+        EXPECT_TRUE(LastWriteError().contains(QLatin1String("DefaultScript/Trigger001/Text"))) << LastWriteError().toStdString();
+        EXPECT_TRUE(LastWriteError().contains(FirstNonXmlCharacter(bad))) << LastWriteError().toStdString();
+        EXPECT_EQ(ReadBytes(path), before);
+
+        SdbMacro content;
+        content.Description = bad;
+        QString reason;
+        EXPECT_FALSE(CreateMacroFile(dir.filePath(QStringLiteral("m.mac")), content, &reason));
+        EXPECT_TRUE(reason.contains(QLatin1String("Description"))) << reason.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("m.mac"))));
+    }
+    EXPECT_EQ(FirstNonXmlCharacter(QStringLiteral("ok \t\r\n\U0001F600")), QString());
+    EXPECT_EQ(FirstNonXmlCharacter(QString(QChar(0xFFFE))), QStringLiteral("U+FFFE"));
 }
 
 }  // namespace

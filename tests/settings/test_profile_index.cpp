@@ -27,6 +27,22 @@ TEST(IniDocument, ReadsAndEditsWithoutDisturbingOtherLines)
                                         "[German]", "X=1", "", "[French]", "Profile=F"}));
 }
 
+TEST(IniDocument, AValueIsAlwaysOneLine)
+{
+    IniDocument ini(QStringLiteral("[English]\r\nProfileName0=Old\r\nProfileName1=Game\r\n[German]\r\nX=1\r\n"));
+    ini.setValue(QStringLiteral("English"), QStringLiteral("ProfileName0"),
+                 QStringLiteral("Aim\r\nProfileName1=Injected\r\n[Other]\r\nX=1"));
+    ini.setValue(QStringLiteral("English"), QStringLiteral("ProfileName2"), QStringLiteral("a\nb\rc\x01"));
+    const IniDocument reread(JoinLinesCrLf(ini.lines()));
+    EXPECT_EQ(reread.lines().size(), 6);
+    EXPECT_EQ(reread.value(QStringLiteral("English"), QStringLiteral("ProfileName0")),
+              QStringLiteral("AimProfileName1=Injected[Other]X=1"));
+    EXPECT_EQ(reread.value(QStringLiteral("English"), QStringLiteral("ProfileName1")), QStringLiteral("Game"));
+    EXPECT_EQ(reread.value(QStringLiteral("English"), QStringLiteral("ProfileName2")), QStringLiteral("abc"));
+    EXPECT_FALSE(reread.value(QStringLiteral("Other"), QStringLiteral("X")));
+    EXPECT_EQ(reread.value(QStringLiteral("German"), QStringLiteral("X")), QStringLiteral("1"));
+}
+
 class ProfileIndex : public ::testing::Test {
 protected:
     AppSandbox sandbox;

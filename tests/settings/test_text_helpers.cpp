@@ -91,4 +91,31 @@ TEST(StrToIntStrict, NamesTheTextAndItsPlace)
     }
 }
 
+TEST(CleanText, RemovesWhatNamesAndXmlCannotCarry)
+{
+    const QString pair = QStringLiteral("\U0001F600");  // a surrogate pair stays
+    const struct {
+        QString text;
+        QString clean;
+    } cases[] = {
+        {QStringLiteral("Aim"), QStringLiteral("Aim")},
+        {QStringLiteral("A\r\nB\tC\x01" "D\x7F" "E\u0085F"), QStringLiteral("ABCDEF")},
+        {QString(QChar(0xFFFE)) + QStringLiteral("x") + QChar(0xFFFF), QStringLiteral("x")},
+        {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00), QStringLiteral("ab")},
+        {pair + QStringLiteral(" é 設定"), pair + QStringLiteral(" é 設定")},
+        {QStringLiteral("a/b .."), QStringLiteral("a/b ..")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanText(c.text), c.clean) << c.text.toStdString();
+}
+
+TEST(EscapeControls, ShowsControlsAsEscapes)
+{
+    EXPECT_EQ(EscapeControls(QStringLiteral("\x1b[31mred\x07\r\n\t")), QStringLiteral("\\e[31mred\\x07\\r\\n\\t"));
+    EXPECT_EQ(EscapeControls(QStringLiteral("\u009b2J")), QStringLiteral("\\x9b2J"));
+    EXPECT_EQ(EscapeControls(QString(QChar(0xD800)) + QStringLiteral("\U0001F600")),
+              QStringLiteral("\\u{d800}\U0001F600"));
+    EXPECT_EQ(EscapeControls(QStringLiteral("Profile 0 設定")), QStringLiteral("Profile 0 設定"));
+}
+
 }  // namespace

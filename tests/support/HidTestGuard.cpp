@@ -1,5 +1,7 @@
 #include "support/HidTestGuard.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,14 @@ const bool installed = [] {
     if (::mkdtemp(folder.data())) {
         privateFolder() = folder;
         ::setenv(kSimFolderVariable, folder.c_str(), 1);
+        // Backups, write markers and device locks of this process's own,
+        // never the user's.
+        const std::string data = folder + "/data";
+        const std::string runtime = folder + "/runtime";
+        ::mkdir(data.c_str(), 0700);
+        ::mkdir(runtime.c_str(), 0700);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         std::atexit(removePrivateFolder);
     }
     InstallTestHidBackends();

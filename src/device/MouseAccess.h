@@ -1,0 +1,20 @@
+#pragma once
+// Finding the mouse for a command, with what to tell the user when it cannot
+// be used: none plugged in, or one that is there but cannot be opened.
+#include <QString>
+#include <QStringList>
+
+// The mouse's command interfaces in the order the program tries them: the
+// main identity's, then the alternative identity's.
+QStringList FindMice();
+
+// Interfaces of the mouse that are present but cannot be opened.
+QStringList FindUnopenableMice();
+
+// "found a Korvo mouse at PATH but cannot open it: install the udev rule ...
+// and replug it".
+QString CannotOpenMessage(const QString& path);
+
+// The notice of a write that was cut off, when a marker is left; empty
+// otherwise.
+QString InterruptedWriteNotice();
