@@ -361,9 +361,15 @@ void TMainForm::firstShow()
                               : QLatin1String(kTrayHint));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    show();
-    repaint();
-    shell_->SetChromeOnScreen(true);
+    // Started with the session: the window waits behind the tray icon,
+    // unless there is no tray to bring it back from.
+    if (startInTray && hasTray()) {
+        HideMainWindow(true);
+    } else {
+        show();
+        repaint();
+        shell_->SetChromeOnScreen(true);
+    }
     firstShowDone_ = true;
     for (const QString& problem : {app.startupError, LoadingForm->readbackProblem})
         if (!problem.isEmpty())

@@ -61,6 +61,9 @@ public:
 
     // Holds the image between its encoding and its transfer.
     TProfileEncode encoder;
+    // After the start-up read, stay in the tray instead of showing the
+    // window (korvo --tray, the session's autostart).
+    bool startInTray = false;
     // The pointer's screen position when the Button page opened the macro menu.
     QPoint popupAnchor;
 

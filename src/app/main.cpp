@@ -41,12 +41,24 @@ void watchStopSignals(int descriptor)
 
 int main(int argc, char** argv)
 {
+    bool startInTray = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("Usage: korvo\nThe Korvo mouse's configuration program; it takes no arguments.\n");
+            std::printf("Usage: korvo [--tray]\n"
+                        "The Korvo mouse's configuration program.\n\n"
+                        "  --tray     after reading the mouse, stay in the tray instead of showing the window\n"
+                        "  --version  print the program's version\n");
             return 0;
         }
-        std::fprintf(stderr, "korvo: unknown argument %s (the program takes none)\n", argv[i]);
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("korvo %s\n", KORVO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--tray") == 0) {
+            startInTray = true;
+            continue;
+        }
+        std::fprintf(stderr, "korvo: unknown argument %s (try korvo --help)\n", argv[i]);
         return 2;
     }
     // Blocked before any thread starts, so that every thread leaves them to
@@ -80,6 +92,7 @@ int main(int argc, char** argv)
     }
 
     CreateForms();
+    MainForm->startInTray = startInTray;
     watchStopSignals(stopSignals);
     const int exitCode = QApplication::exec();
     DestroyForms();

@@ -22,6 +22,7 @@ struct Command {
     // Runs with the arguments after the command's name; returns the exit
     // code. Bad usage and bad input are thrown as KorvoError.
     std::function<int(const QStringList& arguments)> run;
+    bool json = false;  // takes the global --json
 };
 
 // Every command of the tool, in the order the overview lists them.
@@ -30,3 +31,4 @@ const std::vector<Command>& Commands();
 // The command groups.
 std::vector<Command> OfflineCommands();
 std::vector<Command> DeviceCommands();
+std::vector<Command> SettingsCommands();

@@ -7,6 +7,7 @@ const std::vector<Command>& Commands()
         for (std::vector<Command> group : {
                  OfflineCommands(),
                  DeviceCommands(),
+                 SettingsCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

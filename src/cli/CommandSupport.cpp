@@ -2,11 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "device/MacroDump.h"
 #include "device/MacroImage.h"
@@ -52,9 +56,28 @@ QString canonicalPath(const QString& path)
 
 }  // namespace
 
+ToolOptions& GlobalToolOptions()
+{
+    static ToolOptions options;
+    return options;
+}
+
 void PrintLine(const QString& text)
 {
-    writeTo(stdout, (terminalText(text) + QLatin1Char('\n')).toUtf8());
+    writeTo(GlobalToolOptions().outputToStdout ? stderr : stdout, (terminalText(text) + QLatin1Char('\n')).toUtf8());
+}
+
+void PrintJson(const QJsonValue& value)
+{
+    const QByteArray line = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    writeTo(stdout, line + '\n');
+}
+
+void PrintWarning(const QString& text)
+{
+    if (!GlobalToolOptions().quiet)
+        PrintError(text);
 }
 
 void PrintError(const QString& text)
@@ -77,7 +100,7 @@ void CheckOutputPaths(const QStringList& inputs, const QStringList& outputs)
 {
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         for (const QString& input : inputs)
-            if (SameFile(outputs[i], input))
+            if (outputs[i] != QLatin1String("-") && SameFile(outputs[i], input))
                 throw UsageError(QStringLiteral("the output %1 is the input %2; it would be overwritten")
                                      .arg(outputs[i], input));
         for (qsizetype j = 0; j < i; ++j)
@@ -145,6 +168,12 @@ QByteArray ReadInputFile(const QString& path)
 
 bool WriteOutputFile(const QString& path, const QByteArray& bytes)
 {
+    if (path == QLatin1String("-")) {
+        if (WriteStandardOutput(bytes))
+            return true;
+        PrintError(QStringLiteral("korvoctl: standard output cannot be written"));
+        return false;
+    }
     QString reason;
     if (WriteFileAtomic(path, bytes, &reason))
         return true;
@@ -154,19 +183,28 @@ bool WriteOutputFile(const QString& path, const QByteArray& bytes)
 
 bool WriteOutputFiles(const QList<FileOutput>& files)
 {
+    QList<FileOutput> onDisk;
+    std::optional<QByteArray> toStandardOutput;
+    for (const FileOutput& file : files) {
+        if (file.path == QLatin1String("-"))
+            toStandardOutput = file.bytes;
+        else
+            onDisk.append(file);
+    }
     QString reason;
-    if (WriteFilesAtomic(files, &reason))
-        return true;
-    PrintError(QStringLiteral("korvoctl: nothing was written: %1").arg(reason));
-    return false;
+    if (!onDisk.isEmpty() && !WriteFilesAtomic(onDisk, &reason)) {
+        PrintError(QStringLiteral("korvoctl: nothing was written: %1").arg(reason));
+        return false;
+    }
+    return !toStandardOutput || WriteOutputFile(QStringLiteral("-"), *toStandardOutput);
 }
 
 void WarnAboutDump(const QString& path, const DumpContent& dump)
 {
     if (dump.malformedLines > 0)
-        PrintError(QStringLiteral("korvoctl: warning: %1: %2 malformed dump lines").arg(path).arg(dump.malformedLines));
+        PrintWarning(QStringLiteral("korvoctl: warning: %1: %2 malformed dump lines").arg(path).arg(dump.malformedLines));
     if (dump.lines < kDumpLineCount)
-        PrintError(QStringLiteral("korvoctl: warning: %1: %2 of %3 dump lines; the rest reads as FF")
+        PrintWarning(QStringLiteral("korvoctl: warning: %1: %2 of %3 dump lines; the rest reads as FF")
                        .arg(path)
                        .arg(dump.lines)
                        .arg(kDumpLineCount));

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -20,12 +21,26 @@ public:
     using KorvoError::KorvoError;
 };
 
-// A line on standard output or standard error; control characters other
-// than the line breaks of `text` are printed as escapes.
+// The global options of the tool, valid while a command runs.
+struct ToolOptions {
+    bool json = false;
+    bool verbose = false;
+    bool quiet = false;
+    bool outputToStdout = false;  // -o -: messages go to standard error
+};
+ToolOptions& GlobalToolOptions();
+
+// A line on standard output (standard error while the command's output goes
+// to standard output) or standard error; control characters other than the
+// line breaks of `text` are printed as escapes.
 void PrintLine(const QString& text);
 void PrintError(const QString& text);
 bool WriteStandardOutput(const QByteArray& bytes);
 QByteArray ReadStandardInput();  // throws KorvoError beyond kMaxInputFileBytes
+// One JSON document on one line of standard output.
+void PrintJson(const QJsonValue& value);
+// A warning on standard error, unless -q.
+void PrintWarning(const QString& text);
 
 // Parses a command's arguments against its options and checks the number of
 // positional arguments. Throws UsageError.
@@ -50,8 +65,8 @@ private:
 // when it cannot be read or is larger than kMaxInputFileBytes.
 QByteArray ReadInputFile(const QString& path);
 
-// Writes a file atomically; prints the system's reason and returns false on
-// failure, with an older file left whole.
+// Writes a file atomically ("-": standard output); prints the system's
+// reason and returns false on failure, with an older file left whole.
 bool WriteOutputFile(const QString& path, const QByteArray& bytes);
 // The same for all outputs of a command at once: no target is replaced
 // unless every one of them could be written.

@@ -1,5 +1,10 @@
 // Commands that talk to the mouse: list, identify, profile, read, write,
 // apply, restore, backups, watch.
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <optional>
+
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
 #include "cli/DeviceSupport.h"
@@ -29,13 +34,39 @@ QString hex(int value, int digits)
     return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
+struct Identity {
+    uint16_t vendor = 0, product = 0, usagePage = 0, usage = 0;
+};
+
+std::optional<Identity> identityOf(const QString& path)
+{
+    Identity id;
+    if (!HidGetDeviceInfo(path, &id.vendor, &id.product, &id.usagePage, &id.usage))
+        return std::nullopt;
+    return id;
+}
+
 QString identityText(const QString& path)
 {
-    uint16_t vendor = 0, product = 0, usagePage = 0, usage = 0;
-    if (!HidGetDeviceInfo(path, &vendor, &product, &usagePage, &usage))
+    const std::optional<Identity> id = identityOf(path);
+    if (!id)
         return QStringLiteral("(gone)");
     return QStringLiteral("%1:%2 usage page %3 usage %4")
-        .arg(hex(vendor, 4), hex(product, 4), hex(usagePage, 2), hex(usage, 2));
+        .arg(hex(id->vendor, 4), hex(id->product, 4), hex(id->usagePage, 2), hex(id->usage, 2));
+}
+
+// {"path", "vendor", "product", "usagePage", "usage"}: hexadecimal texts as
+// the identity line prints them; without the identity when the mouse is gone.
+QJsonObject identityJson(const QString& path)
+{
+    QJsonObject object{{QStringLiteral("path"), path}};
+    if (const std::optional<Identity> id = identityOf(path)) {
+        object.insert(QStringLiteral("vendor"), hex(id->vendor, 4));
+        object.insert(QStringLiteral("product"), hex(id->product, 4));
+        object.insert(QStringLiteral("usagePage"), hex(id->usagePage, 2));
+        object.insert(QStringLiteral("usage"), hex(id->usage, 2));
+    }
+    return object;
 }
 
 int listDevices(const QStringList& arguments)
@@ -45,6 +76,13 @@ int listDevices(const QStringList& arguments)
     if (mice.isEmpty()) {
         PrintError(QStringLiteral("korvoctl: no mouse found"));
         return ExitCode::NoDevice;
+    }
+    if (GlobalToolOptions().json) {
+        QJsonArray list;
+        for (const QString& path : mice)
+            list.append(identityJson(path));
+        PrintJson(list);
+        return ExitCode::Success;
     }
     for (const QString& path : mice)
         PrintLine(QStringLiteral("%1  %2").arg(path, identityText(path)));
@@ -66,6 +104,15 @@ int showInfo(const QStringList& arguments)
     int profile = 0;
     if (!QueryDeviceReady(path, ready) || !ReadFirmwareVersion(path, version) || !GetActiveProfile(path, profile))
         return DeviceFailure(QStringLiteral("info"), path, QStringLiteral("a query"));
+    if (GlobalToolOptions().json) {
+        QJsonObject object = identityJson(path);
+        object.insert(QStringLiteral("firmware"), hex(version, 4));
+        object.insert(QStringLiteral("firmwareVersion"), FirmwareVersionText(version));
+        object.insert(QStringLiteral("ready"), ready);
+        object.insert(QStringLiteral("profile"), profile);
+        PrintJson(object);
+        return ExitCode::Success;
+    }
     PrintLine(QStringLiteral("path: %1").arg(path));
     PrintLine(QStringLiteral("identity: %1").arg(identityText(path)));
     PrintLine(QStringLiteral("firmware: %1 (%2)").arg(FirmwareVersionText(version), hex(version, 4)));
@@ -146,8 +193,10 @@ int readMemory(const QStringList& arguments)
 // The image goes to the mouse as it is, as a safe write; the commands check
 // it first. Ctrl+C and the other stop signals do not cut the write off once
 // the erase is near: the first says so, a second stops it.
-int writeToMouse(const QString& path, const QByteArray& image, const CommandArguments& args,
-                 const QString& done = QStringLiteral("written to"))
+}  // namespace
+
+int WriteImageToMouse(const QString& path, const QByteArray& image, const CommandArguments& args,
+                      const QString& done)
 {
     const TransferStats stats;
     SafeWriteResult result;
@@ -183,6 +232,8 @@ int writeToMouse(const QString& path, const QByteArray& image, const CommandArgu
     return ExitCode::Success;
 }
 
+namespace {
+
 int writeImage(const QStringList& arguments)
 {
     const CommandArguments args(arguments, {kDeviceOption, kStatsOption, kWaitOption}, 1, 1);
@@ -199,7 +250,7 @@ int writeImage(const QStringList& arguments)
     const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
         return noMouse;
-    return writeToMouse(path, image, args);
+    return WriteImageToMouse(path, image, args);
 }
 
 int applyProfile(const QStringList& arguments)
@@ -210,7 +261,7 @@ int applyProfile(const QStringList& arguments)
     const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
         return noMouse;
-    return writeToMouse(path, image, args);
+    return WriteImageToMouse(path, image, args);
 }
 
 int restore(const QStringList& arguments)
@@ -235,7 +286,7 @@ int restore(const QStringList& arguments)
     const QString path = PickMouse(args, &noMouse);
     if (path.isEmpty())
         return noMouse;
-    return writeToMouse(path, image, args, QStringLiteral("of %1 restored to").arg(backup));
+    return WriteImageToMouse(path, image, args, QStringLiteral("of %1 restored to").arg(backup));
 }
 
 int listBackups(const QStringList& arguments)
@@ -243,6 +294,14 @@ int listBackups(const QStringList& arguments)
     const CommandArguments args(arguments, {}, 0, 0);
     const QStringList backups = ListBackups();
     const auto interrupted = FindInterruptedWrite();
+    if (GlobalToolOptions().json) {
+        QJsonArray list;
+        for (const QString& backup : backups)
+            list.append(QJsonObject{{QStringLiteral("path"), backup},
+                                    {QStringLiteral("cutOff"), interrupted && interrupted->backupPath == backup}});
+        PrintJson(list);
+        return ExitCode::Success;
+    }
     for (const QString& backup : backups) {
         const bool cutOff = interrupted && interrupted->backupPath == backup;
         PrintLine(backup + (cutOff ? QStringLiteral("  (before the write that was cut off)") : QString()));
@@ -272,14 +331,18 @@ std::vector<Command> DeviceCommands()
         {QStringLiteral("devices"), QStringLiteral("list the mice that are plugged in"),
          QStringLiteral("Usage: korvoctl devices\n"
                         "Lists the mouse's command interfaces, real ones first, then simulated ones, with\n"
-                        "their identity. Exits with 3 when there is none."),
-         listDevices},
+                        "their identity. Exits with 3 when there is none.\n"
+                        "--json: [{\"path\", \"vendor\", \"product\", \"usagePage\", \"usage\"}] (hexadecimal texts)."),
+         listDevices, true},
         {QStringLiteral("info"), QStringLiteral("show a mouse's identity, firmware, readiness and profile"),
          QStringLiteral("Usage: korvoctl info [--device PATH]\n"
                         "Shows the path, the identity, the firmware version as the version dialog shows\n"
-                        "it, the ready value and the active profile.\n")
+                        "it with the four hexadecimal digits it comes from, the ready value and the\n"
+                        "active profile.\n"
+                        "--json: {\"path\", \"vendor\", \"product\", \"usagePage\", \"usage\", \"firmware\",\n"
+                        "\"firmwareVersion\", \"ready\", \"profile\"}.\n")
              + kDeviceHelp,
-         showInfo},
+         showInfo, true},
         {QStringLiteral("profile"), QStringLiteral("show or set the active profile"),
          QStringLiteral("Usage: korvoctl profile [N [--dpi L]] [--device PATH]\n"
                         "Without N prints the active profile; with N makes profile N (0..3) active with\n"
@@ -313,14 +376,17 @@ std::vector<Command> DeviceCommands()
          restore},
         {QStringLiteral("backups"), QStringLiteral("list the backups made before each write"),
          QStringLiteral("Usage: korvoctl backups\n"
-                        "Lists the backups of the mouse's memory, newest first; the last %1 are kept.")
+                        "Lists the backups of the mouse's memory, newest first; the last %1 are kept.\n"
+                        "--json: [{\"path\", \"cutOff\"}], cutOff true for the backup before a write that\n"
+                        "was cut off.")
              .arg(kBackupsKept),
-         listBackups},
+         listBackups, true},
         {QStringLiteral("watch"), QStringLiteral("print each profile switch made on the mouse"),
          QStringLiteral("Usage: korvoctl watch [--device PATH]\n"
                         "Prints \"profile N\" for each profile switch the mouse reports, until Ctrl+C\n"
-                        "(exit 0) or until the mouse is unplugged (exit 1).\n")
+                        "(exit 0) or until the mouse is unplugged (exit 1).\n"
+                        "--json: one {\"time\", \"profile\"} per line, time in ISO 8601 with milliseconds.\n")
              + kDeviceHelp,
-         RunWatch},
+         RunWatch, true},
     };
 }

@@ -68,7 +68,7 @@ std::chrono::milliseconds LockWait(const CommandArguments& args)
     return std::chrono::seconds(args.number(kWaitOption.names().first(), 0, 3600));
 }
 
-ProgressBar::ProgressBar(QString label) : label_(std::move(label)), terminal_(::isatty(STDERR_FILENO) == 1) { }
+ProgressBar::ProgressBar(QString label) : label_(std::move(label)), terminal_(::isatty(STDERR_FILENO) == 1 && !GlobalToolOptions().quiet) { }
 
 ProgressBar::~ProgressBar()
 {

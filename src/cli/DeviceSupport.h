@@ -24,6 +24,13 @@ extern const QCommandLineOption kWaitOption;  // --wait SECONDS
 // about a write that was cut off.
 QString PickMouse(const CommandArguments& args, int* exitCode = nullptr);
 
+// Writes an image as a safe write (lock, backup, marker) with erase,
+// verification and end, as the program does, and prints what was done
+// ("written to" by default); the commands check the image first. Returns
+// the exit code.
+int WriteImageToMouse(const QString& path, const QByteArray& image, const CommandArguments& args,
+                      const QString& done = QStringLiteral("written to"));
+
 // Prints "korvoctl: <what> failed: <why in plain words>" and returns
 // ExitCode::Failure.
 int DeviceFailure(const QString& what, const QString& path, const QString& step);

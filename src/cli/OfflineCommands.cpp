@@ -33,7 +33,7 @@ int compile(const QStringList& arguments)
 {
     const QCommandLineOption repeat(QStringLiteral("repeat"), QString(), QStringLiteral("N"), QStringLiteral("1"));
     const CommandArguments args(arguments, {repeat}, 0, 1);
-    const int repeatType = StrToIntStrict(args.value(QStringLiteral("repeat")), QStringLiteral("option --repeat"));
+    const int repeatType = args.isSet(QStringLiteral("repeat")) ? args.number(QStringLiteral("repeat"), 1, 5) : 1;
     const QByteArray bytes = args.positional().isEmpty() ? ReadStandardInput() : ReadInputFile(args.positional()[0]);
     QString words;
     for (uint16_t word : CompileMacroTextWords(DecodeText(bytes).text, repeatType))

@@ -1,6 +1,8 @@
 #include "cli/WatchCommand.h"
 
+#include <QDateTime>
 #include <QEvent>
+#include <QJsonObject>
 #include <QEventLoop>
 #include <QSocketNotifier>
 
@@ -21,7 +23,13 @@ protected:
         if (event->type() != TWindowMessage::EventType())
             return QObject::event(event);
         const auto* message = static_cast<TWindowMessage*>(event);
-        if (message->message == UM_DeviceProfile)
+        if (message->message != UM_DeviceProfile)
+            return true;
+        if (GlobalToolOptions().json)
+            PrintJson(QJsonObject{
+                {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                {QStringLiteral("profile"), int(message->wParam)}});
+        else
             PrintLine(QStringLiteral("profile %1").arg(message->wParam));
         return true;
     }

@@ -1,5 +1,8 @@
 #include "device/Io_hid.h"
 
+#include <QByteArray>
+#include <QLoggingCategory>
+
 #include <chrono>
 #include <map>
 #include <span>
@@ -8,7 +11,18 @@
 #include "device/HidTransports.h"
 #include "device/TarvoxProtocol.h"
 
+// Every feature report sent and received, for a bug report: korvoctl -v, or
+// QT_LOGGING_RULES="korvo.hid.debug=true" for the desktop program.
+Q_LOGGING_CATEGORY(lcHid, "korvo.hid", QtWarningMsg)
+
 namespace {
+
+void traceReport(const char* direction, const QString& path, const uint8_t* buffer, int length, bool ok)
+{
+    qCDebug(lcHid).noquote() << direction << path
+                             << QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), length).toHex(' ')
+                             << (ok ? "" : "(failed)");
+}
 
 bool passes(int criterion, uint16_t value)
 {
@@ -92,9 +106,11 @@ bool HidWriteFeature(const QString& path, const uint8_t* buffer, int length)
     if (!backend || !buffer || length <= 0)
         return false;
     const std::span report(buffer, static_cast<size_t>(length));
-    if (HidHandle* handle = openHandleFor(path))
-        return timedExchange([&] { return handle->SetFeature(report); });
-    return timedExchange([&] { return backend->SetFeature(path, report); });
+    HidHandle* handle = openHandleFor(path);
+    const bool ok = handle ? timedExchange([&] { return handle->SetFeature(report); })
+                           : timedExchange([&] { return backend->SetFeature(path, report); });
+    traceReport("sent", path, buffer, length, ok);
+    return ok;
 }
 
 bool HidReadFeature(const QString& path, uint8_t* buffer, int length)
@@ -103,9 +119,11 @@ bool HidReadFeature(const QString& path, uint8_t* buffer, int length)
     if (!backend || !buffer || length <= 0)
         return false;
     const std::span report(buffer, static_cast<size_t>(length));
-    if (HidHandle* handle = openHandleFor(path))
-        return timedExchange([&] { return handle->GetFeature(report); });
-    return timedExchange([&] { return backend->GetFeature(path, report); });
+    HidHandle* handle = openHandleFor(path);
+    const bool ok = handle ? timedExchange([&] { return handle->GetFeature(report); })
+                           : timedExchange([&] { return backend->GetFeature(path, report); });
+    traceReport("received", path, buffer, length, ok);
+    return ok;
 }
 
 int HidFindDevices(QStringList* list, int vendorId, int productId, int usagePage, int usage)

@@ -73,6 +73,8 @@ void readLine(const char* line, qsizetype length, int lineIndex, DumpContent& co
         return;
     }
     ++content.malformedLines;
+    if (length <= 0)
+        return;
     const char* colon = static_cast<const char*>(std::memchr(line, ':', size_t(length)));
     if (!colon)
         return;

@@ -129,7 +129,14 @@ void writeText(DeviceImage& image, int offset, const QString& text)
 
 // Field values outside their ranges are clamped, so that no field spills
 // into the bits of another.
-void encodeSettings(DeviceImage& image, int r, const SdbProfile& profile)
+QString keyLine(const char* action, int code)
+{
+    return QStringLiteral("%1 %2 1").arg(QLatin1String(action)).arg(code);
+}
+
+}  // namespace
+
+void EncodeProfileSettings(DeviceImage& image, int r, const SdbProfile& profile)
 {
     const int response = qBound(1, profile.ButtonResponseTime, int(kResponseTimes.size()));
     const int enableDpi = qBound(0, profile.EnableDPI, 3);
@@ -153,13 +160,6 @@ void encodeSettings(DeviceImage& image, int r, const SdbProfile& profile)
     image.setByte(LedOffset(r) + 2, color.green);
     image.setByte(LedOffset(r) + 3, color.blue);
 }
-
-QString keyLine(const char* action, int code)
-{
-    return QStringLiteral("%1 %2 1").arg(QLatin1String(action)).arg(code);
-}
-
-}  // namespace
 
 QString ReadMacroScript(const QString& path)
 {
@@ -259,7 +259,7 @@ void TProfileEncode::BuildDeviceImage(const SdbProfileSet& profiles, const Profi
     nextMacroOffset = kMacroArea;
 
     for (int r = 0; r < kProfileCount; ++r) {
-        encodeSettings(image, r, profiles[r]);
+        EncodeProfileSettings(image, r, profiles[r]);
         writeText(image, ProfileNameOffset(r), names[r]);
         for (int o = 0; o < kButtonCount; ++o)
             writeText(image, ButtonTextOffset(r, o), ButtonText(profiles[r].triggers[o]));

@@ -52,6 +52,10 @@ public:
     }
 };
 
+// Puts profile r's settings (response time, active DPI level, report rate,
+// DPI levels, LED) into their places in the image.
+void EncodeProfileSettings(DeviceImage& image, int r, const SdbProfile& profile);
+
 // The text a button's slot holds: the macro name, "Keyboard <Object> <Text>"
 // or "<Simulator> <Object>".
 QString ButtonText(const SdbTriggerContent& trigger);

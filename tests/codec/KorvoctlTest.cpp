@@ -78,6 +78,7 @@ TEST_F(Korvoctl, HelpForTheToolAndEachCommand)
         EXPECT_TRUE(help.out.startsWith(QByteArray("Usage: korvoctl ") + command)) << help.out.toStdString();
     }
     EXPECT_EQ(korvoctl({"help", "dump"}).out, korvoctl({"dump", "-h"}).out);
+    EXPECT_EQ(korvoctl({"--help", "dump"}).out, korvoctl({"dump", "-h"}).out);
 }
 
 TEST_F(Korvoctl, BadUsageExitsWith2)
@@ -87,6 +88,9 @@ TEST_F(Korvoctl, BadUsageExitsWith2)
         {"frobnicate"},
         {"compile", "--bogus"},
         {"compile", "--repeat", "x"},
+        {"compile", "--repeat", "0"},
+        {"compile", "--repeat", "6"},
+        {"compile", "--repeat", "-1"},
         {"compile", path("missing.txt")},
         {"encode", path("default.pof")},
         {"encode", path("missing.pof"), "-o", path("x.bin")},
@@ -134,6 +138,12 @@ TEST_F(Korvoctl, EncodeTheDefaultProfileFileAndDecodeItsDump)
     EXPECT_EQ(ReadBytes(path("image.bin")).mid(0x070, 4).toHex(' ').toUpper(), "A1 FF DA AA");
     EXPECT_EQ(HexWords(ImageWords(image, 0x090, 14)),
               "1224 1224 1224 1224 1224 1224 1224 1224 1224 1224 1223 1224 1221 1224");
+
+    // -o -: the same image on standard output, the message on standard error.
+    const ToolRun piped = korvoctl({"encode", path("default.pof"), "-o", "-"});
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.out, ReadBytes(path("image.bin")));
+    EXPECT_TRUE(piped.err.contains("checksum")) << piped.err.toStdString();
 
     const ToolRun dump = korvoctl({"dump", path("image.bin"), "-o", path("MacroData.txt")});
     ASSERT_EQ(dump.exitCode, 0);

@@ -6,6 +6,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -14,6 +17,9 @@
 #include "device/DeviceTestSupport.h"
 #include "device/MacroDump.h"
 #include "device/HidTransports.h"
+#include "device/MacroImage.h"
+#include "device/ReportBytes.h"
+#include "profile/DeviceWords.h"
 #include "settings/Resources.h"
 #include "sim/SimPaths.h"
 #include "support/TestSupport.h"
@@ -103,7 +109,8 @@ protected:
 TEST_F(KorvoctlDeviceTest, EveryDeviceCommandHasItsHelp)
 {
     const ToolRun overview = korvoctl({QStringLiteral("--help")});
-    for (const char* command : {"devices", "info", "profile", "read", "write", "apply", "restore", "backups", "watch"}) {
+    for (const char* command :
+         {"devices", "info", "profile", "read", "write", "apply", "restore", "backups", "watch", "show", "set"}) {
         EXPECT_TRUE(overview.out.contains(QLatin1String(command))) << command;
         const ToolRun help = korvoctl({QLatin1String(command), QStringLiteral("--help")});
         EXPECT_EQ(help.exitCode, 0) << command;
@@ -256,6 +263,181 @@ TEST_F(KorvoctlDeviceTest, WatchPrintsProfileSwitchesUntilTheMouseIsGone)
     EXPECT_EQ(printed, QStringLiteral("profile 2\nprofile 1\n"));
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_TRUE(watch.readAllStandardError().contains("the mouse is gone"));
+}
+
+TEST_F(KorvoctlDeviceTest, GlobalOptionsGoBeforeOrAfterTheCommand)
+{
+    const QString mouse = startMouse();
+    ASSERT_EQ(mouse, QStringLiteral("sim:t/0"));
+    const QString device = QStringLiteral("--device");
+    const QString info = QStringLiteral("info");
+    const ToolRun plain = korvoctl({info});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    const QList<QStringList> sameAsPlain = {
+        {device, mouse, info},
+        {info, device, mouse},
+        {QStringLiteral("--device=") + mouse, info},
+        {QStringLiteral("-q"), info},
+        {info, QStringLiteral("--quiet")},
+    };
+    for (const QStringList& arguments : sameAsPlain) {
+        const ToolRun result = korvoctl(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments.join(u' ').toStdString() << result.err.toStdString();
+        EXPECT_EQ(result.out, plain.out) << arguments.join(u' ').toStdString();
+    }
+
+    for (const QStringList& arguments : QList<QStringList>{{QStringLiteral("--json"), info},
+                                                           {info, QStringLiteral("--json"), device, mouse}}) {
+        const ToolRun result = korvoctl(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+        EXPECT_EQ(object.value(QStringLiteral("path")).toString(), mouse);
+        EXPECT_EQ(object.value(QStringLiteral("vendor")).toString(), QStringLiteral("3A5C"));
+        EXPECT_EQ(object.value(QStringLiteral("product")).toString(), QStringLiteral("0042"));
+        EXPECT_EQ(object.value(QStringLiteral("firmware")).toString(), QStringLiteral("0108"));
+        EXPECT_EQ(object.value(QStringLiteral("firmwareVersion")).toString(), QStringLiteral("0.1.0"));
+        EXPECT_EQ(object.value(QStringLiteral("ready")).toInt(-1), 1);
+        EXPECT_EQ(object.value(QStringLiteral("profile")).toInt(-1), 0);
+    }
+    const ToolRun devices = korvoctl({QStringLiteral("devices"), QStringLiteral("--json")});
+    const QJsonArray list = QJsonDocument::fromJson(devices.out.toUtf8()).array();
+    ASSERT_EQ(list.size(), 1) << devices.out.toStdString();
+    EXPECT_EQ(list[0].toObject().value(QStringLiteral("usagePage")).toString(), QStringLiteral("01"));
+
+    for (const QStringList& arguments : QList<QStringList>{{QStringLiteral("--version")},
+                                                           {info, QStringLiteral("--version")}}) {
+        const ToolRun version = korvoctl(arguments);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^korvoctl [0-9]+\\.[0-9]+\\.[0-9]+\n$")).match(version.out).hasMatch())
+            << version.out.toStdString();
+    }
+
+    // One line and the hint, not the whole overview.
+    const ToolRun unknown = korvoctl({device, mouse, QStringLiteral("frobnicate")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.out.isEmpty());
+    EXPECT_EQ(unknown.err, QStringLiteral("korvoctl: unknown command 'frobnicate'\nTry 'korvoctl --help'.\n"));
+    EXPECT_EQ(korvoctl({QStringLiteral("write"), QStringLiteral("--json"), path("x.bin")}).exitCode, 2);
+    EXPECT_EQ(korvoctl({info, device}).exitCode, 2);
+
+    // -v: every report sent and received, on standard error.
+    const ToolRun traced = korvoctl({QStringLiteral("-v"), info});
+    EXPECT_EQ(traced.out, plain.out);
+    EXPECT_TRUE(traced.err.contains(QLatin1String("korvo.hid: sent sim:t/0 ")));
+    EXPECT_TRUE(traced.err.contains(QLatin1String("korvo.hid: received sim:t/0 ")));
+    EXPECT_FALSE(plain.err.contains(QLatin1String("korvo.hid")));
+
+    // -o -: the image on standard output, the message on standard error.
+    ASSERT_EQ(korvoctl({QStringLiteral("read"), QStringLiteral("-o"), path("read.bin")}).exitCode, 0);
+    QProcess read;
+    read.setProcessEnvironment(environment);
+    read.start(QStringLiteral(KORVOCTL_PATH), {QStringLiteral("read"), QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    EXPECT_EQ(read.exitCode(), 0);
+    EXPECT_EQ(read.readAllStandardOutput(), ReadBytes(path("read.bin")));
+    EXPECT_TRUE(read.readAllStandardError().contains("bytes read"));
+}
+
+TEST_F(KorvoctlDeviceTest, SetChangesExactlyTheBytesOfItsSetting)
+{
+    ASSERT_FALSE(startMouse().isEmpty());
+    const auto saved = [this] {
+        EXPECT_EQ(control({QStringLiteral("save-image"), path("saved.bin")}).exitCode, 0);
+        return ReadBytes(path("saved.bin"));
+    };
+    const QString set = QStringLiteral("set");
+    const QStringList profile2{QStringLiteral("--profile"), QStringLiteral("2")};
+    using namespace ImageLayout;
+    struct Case {
+        QStringList setting;
+        int offset;
+        int length;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("dpi"), QStringLiteral("3"), QStringLiteral("2000x2400")}, DpiOffset(2, 2), 2},
+        {{QStringLiteral("dpi"), QStringLiteral("1"), QStringLiteral("8100")}, DpiOffset(2, 0), 2},
+        {{QStringLiteral("rate"), QStringLiteral("500")}, ReportRateOffset(2), 2},
+        {{QStringLiteral("color"), QStringLiteral("blue")}, LedOffset(2) + 1, 3},
+        {{QStringLiteral("led"), QStringLiteral("off")}, LedOffset(2), 1},
+        {{QStringLiteral("snapping"), QStringLiteral("on")}, LedOffset(2), 1},
+        {{QStringLiteral("response"), QStringLiteral("0.25")}, ResponseTimeOffset(2), 1},
+        {{QStringLiteral("level"), QStringLiteral("1")}, ResponseTimeOffset(2) + 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.join(u' ').toStdString());
+        const QByteArray before = saved();
+        const ToolRun dry = korvoctl(QStringList{set} + profile2 + c.setting + QStringList{QStringLiteral("--dry-run")});
+        EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+        EXPECT_TRUE(dry.out.startsWith(QStringLiteral("profile 2 ") + c.setting[0])) << dry.out.toStdString();
+        EXPECT_EQ(saved(), before) << "a dry run writes nothing";
+
+        const ToolRun result = korvoctl(QStringList{set} + profile2 + c.setting);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QByteArray after = saved();
+        QList<int> changed;
+        for (int i = 2; i < after.size(); ++i)
+            if (after[i] != before[i])
+                changed.append(i);
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_GE(changed.first(), c.offset);
+        EXPECT_LT(changed.last(), c.offset + c.length);
+        EXPECT_EQ(GetLe16(BytesOf(after.left(2)), 0), ImageChecksum(after));
+    }
+
+    const ToolRun shown = korvoctl({QStringLiteral("show"), QStringLiteral("--json"), QStringLiteral("--profile"),
+                                    QStringLiteral("2")});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const QJsonObject p2 = QJsonDocument::fromJson(shown.out.toUtf8())
+                               .object()
+                               .value(QStringLiteral("profiles"))
+                               .toArray()
+                               .at(0)
+                               .toObject();
+    EXPECT_EQ(p2.value(QStringLiteral("profile")).toInt(-1), 2);
+    const QJsonArray dpi = p2.value(QStringLiteral("dpi")).toArray();
+    EXPECT_EQ(dpi.at(0).toObject().value(QStringLiteral("x")).toInt(), 8100);
+    EXPECT_EQ(dpi.at(2).toObject().value(QStringLiteral("x")).toInt(), 2000);
+    EXPECT_EQ(dpi.at(2).toObject().value(QStringLiteral("y")).toInt(), 2400);
+    EXPECT_EQ(p2.value(QStringLiteral("activeLevel")).toInt(), 1);
+    EXPECT_EQ(p2.value(QStringLiteral("pollingRateHz")).toInt(), 500);
+    EXPECT_EQ(p2.value(QStringLiteral("led")).toObject(),
+              (QJsonObject{{QStringLiteral("mode"), QStringLiteral("off")},
+                           {QStringLiteral("color"), QStringLiteral("blue")},
+                           {QStringLiteral("brightness"), 100}}));
+    EXPECT_EQ(p2.value(QStringLiteral("responseTimeMs")).toDouble(), 0.25);
+    EXPECT_TRUE(p2.value(QStringLiteral("angleSnapping")).toBool());
+    EXPECT_EQ(p2.value(QStringLiteral("buttons")).toArray().at(0).toObject().value(QStringLiteral("function")),
+              QStringLiteral("Left click"));
+
+    // The same settings read from a saved image.
+    const QByteArray image = saved();
+    const ToolRun fromMouse = korvoctl({QStringLiteral("show"), QStringLiteral("--profile"), QStringLiteral("2")});
+    const ToolRun fromFile =
+        korvoctl({QStringLiteral("show"), path("saved.bin"), QStringLiteral("--profile"), QStringLiteral("2")});
+    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+    EXPECT_EQ(fromFile.out, fromMouse.out);
+    EXPECT_TRUE(fromMouse.out.contains(QLatin1String("  dpi 3: 2000 x 2400\n")));
+
+    // Values outside their range: exit 2 and nothing written.
+    const QList<QStringList> refused = {
+        profile2 + QStringList{QStringLiteral("rate"), QStringLiteral("300")},
+        profile2 + QStringList{QStringLiteral("dpi"), QStringLiteral("5"), QStringLiteral("800")},
+        profile2 + QStringList{QStringLiteral("dpi"), QStringLiteral("1"), QStringLiteral("8300")},
+        profile2 + QStringList{QStringLiteral("dpi"), QStringLiteral("1"), QStringLiteral("850")},
+        profile2 + QStringList{QStringLiteral("brightness"), QStringLiteral("30")},
+        profile2 + QStringList{QStringLiteral("led"), QStringLiteral("disco")},
+        profile2 + QStringList{QStringLiteral("dpi"), QStringLiteral("1")},
+        {QStringLiteral("--profile"), QStringLiteral("4"), QStringLiteral("led"), QStringLiteral("on")},
+        {QStringLiteral("led"), QStringLiteral("on")},
+    };
+    for (const QStringList& arguments : refused) {
+        const ToolRun result = korvoctl(QStringList{set} + arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty());
+    }
+    EXPECT_EQ(saved(), image);
 }
 
 TEST_F(KorvoctlDeviceTest, ExitCodesTellFailureBadInputAndNoMouse)

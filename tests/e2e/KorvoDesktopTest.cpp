@@ -77,6 +77,18 @@ TEST_F(KorvoDesktopTest, CloseHidesToTheTrayAndTheIconOrASecondCopyBringsTheWind
     EXPECT_TRUE(waitForMainWindow(10000)) << "the second copy shows the first";
 }
 
+TEST_F(KorvoDesktopTest, TrayStartWaitsBehindTheIconUntilItIsDoubleClicked)
+{
+    ASSERT_TRUE(startDevsim());
+    ASSERT_TRUE(startKorvo(nullptr, {QStringLiteral("--tray")}));
+    XWindow icon;
+    ASSERT_TRUE(waitForTrayIcon(&icon));
+    EXPECT_FALSE(x.findViewable(title::kMain)) << x.describeWindows().toStdString();
+    x.doubleClick(icon.geometry.center());
+    ASSERT_TRUE(waitForMainWindow(10000));
+    EXPECT_TRUE(WaitUntil(QStringLiteral("the tray icon to go"), 10000, [&] { return !trayIcon(); }));
+}
+
 TEST_F(KorvoDesktopTest, WindowKeepsItsShapeAndALeftDragOnTheTabBarMovesIt)
 {
     ASSERT_TRUE(startWithMouse());

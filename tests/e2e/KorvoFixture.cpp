@@ -87,10 +87,10 @@ void KorvoTest::checkApplyStory()
     EXPECT_FALSE(ReadFileBytes(written) == ReadFileBytes(stale));
 }
 
-::testing::AssertionResult KorvoTest::startKorvo(ChildProcess** started)
+::testing::AssertionResult KorvoTest::startKorvo(ChildProcess** started, const QStringList& arguments)
 {
     ChildProcess* process = nullptr;
-    auto result = startHelper(QStringLiteral("korvo"), programFolder() + QStringLiteral("/korvo"), {}, &process);
+    auto result = startHelper(QStringLiteral("korvo"), programFolder() + QStringLiteral("/korvo"), arguments, &process);
     if (!korvo)
         korvo = process;
     if (started)

@@ -54,7 +54,7 @@ protected:
 
     // Starts the program; its folder is a private link to the built binary,
     // so what it writes beside itself stays in the sandbox.
-    ::testing::AssertionResult startKorvo(ChildProcess** started = nullptr);
+    ::testing::AssertionResult startKorvo(ChildProcess** started = nullptr, const QStringList& arguments = {});
     // A simulated mouse (arguments as on its command line), then the program,
     // then waits for the main window.
     ::testing::AssertionResult startWithMouse(const QStringList& devsimArguments = {QStringLiteral("--latency-us"),
