@@ -1,4 +1,5 @@
 #include "pages/Main_imageform_macro.h"
+#include "pages/PageControls.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -127,17 +128,7 @@ QString lookup(const QString& text)
 QTableWidget* newGrid(QWidget* parent)
 {
     auto* grid = new QTableWidget(parent);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grid->setShowGrid(false);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setFocusPolicy(Qt::NoFocus);
+    SetPlainGridLook(grid, kRowHeight);
     grid->setFont(QFont(QStringLiteral("Arial"), 13));
     grid->setStyleSheet(QStringLiteral("QTableWidget { background: black; color: white; border: none; }"
                                        "QTableWidget::item:selected { background: rgb(56,55,60); color: white; }"

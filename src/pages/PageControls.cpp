@@ -40,13 +40,11 @@ constexpr int kGridRowHeight = 22;
 
 }  // namespace
 
-QTableWidget* BuildNameGrid(QWidget* form, const QString& place, int columnWidth, int rows, const QColor& selection)
+void SetPlainGridLook(QTableWidget* grid, int rowHeight)
 {
-    auto* grid = new QTableWidget(rows, 1, form);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-    grid->setColumnWidth(0, columnWidth);
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     grid->setShowGrid(false);
     grid->setFrameShape(QFrame::NoFrame);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -55,6 +53,13 @@ QTableWidget* BuildNameGrid(QWidget* form, const QString& place, int columnWidth
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setFocusPolicy(Qt::NoFocus);
+}
+
+QTableWidget* BuildNameGrid(QWidget* form, const QString& place, int columnWidth, int rows, const QColor& selection)
+{
+    auto* grid = new QTableWidget(rows, 1, form);
+    SetPlainGridLook(grid, kGridRowHeight);
+    grid->setColumnWidth(0, columnWidth);
     grid->setStyleSheet(QStringLiteral("QTableWidget { background: black; color: white; border: none;"
                                        " font-family: Arial, 'Liberation Sans'; font-size: 15px; }"
                                        " QTableWidget::item:selected { background: %1; color: white; }")

@@ -31,6 +31,10 @@ struct PageControlRow {
 // `skins`.
 QWidget* BuildPageControl(QWidget* form, const PageControlRow& row, std::vector<std::unique_ptr<TskinButton>>& skins);
 
+// The look every list grid of the pages shares: no headers, lines, frame or
+// scroll bars of its own, one selected row at a time, not editable in place.
+void SetPlainGridLook(QTableWidget* grid, int rowHeight);
+
 // A one-column list of file or profile names as the pages show them: white
 // Arial on black, no lines, headers or scroll bars, whole rows selected in
 // `selection`; placed by `place`, `rows` empty rows to start with.

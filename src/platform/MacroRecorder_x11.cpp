@@ -14,7 +14,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
-#include "platform/X11Keys.h"
+#include "platform/KeyCapture.h"
 
 namespace {
 
@@ -143,8 +143,10 @@ private:
         case XI_RawKeyPress:
         case XI_RawKeyRelease: {
             const KeySym symbol = XkbKeycodeToKeysym(display_, KeyCode(raw.detail), 0, 0);
-            recorded.virtualKey = VirtualKeyFromKeysym(symbol);
-            if (recorded.virtualKey == 0)
+            recorded.virtualKey = VirtualKeyFromKeyPress(
+                TKeyPress{0, static_cast<quint32>(symbol), static_cast<quint32>(raw.detail)});
+            // Media keys have no key-down word in a macro: they are not recorded.
+            if (recorded.virtualKey == 0 || recorded.virtualKey >= kFirstMediaVirtualKey)
                 return false;
             recorded.kind = type == XI_RawKeyPress ? SRecordedEvent::KeyDown : SRecordedEvent::KeyUp;
             recorded.repeat = (raw.flags & XIKeyRepeat) != 0;
