@@ -191,13 +191,19 @@ TEST_F(MacroPageTest, WithTimeMeasuresDelaysInCycleSteps)
     openMacroPage(QStringLiteral("Timed.mac"));
     startRecording();
     x.movePointer(QPoint(28, 28));
-    QElapsedTimer held;
+    // The program measures from the key's press to its release as it takes
+    // them in: at most the time from before the press is sent until the
+    // recording has ended (the release is taken before the Stop click).
+    QElapsedTimer sinceBeforePress;
+    sinceBeforePress.start();
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("a")}));
+    QElapsedTimer held;
     held.start();
     ASSERT_TRUE(WaitUntil(QStringLiteral("a while"), 2000, [&] { return held.elapsed() >= 300; }));
     ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("a")}));
     const qint64 elapsed = held.elapsed();
     stopRecording();
+    const qint64 atMost = sinceBeforePress.elapsed();
     const QStringList lines = save(QStringLiteral("Timed.mac")).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("KeyDown 4 1 1"));
@@ -211,7 +217,7 @@ TEST_F(MacroPageTest, WithTimeMeasuresDelaysInCycleSteps)
         EXPECT_GE(ms, 12);
     }
     const int pressed = lines[1].mid(6).toInt();
-    EXPECT_LE(pressed, elapsed + 2 * 12) << "the time the key was held";
+    EXPECT_LE(pressed, atMost + 2 * 12) << "the time the key was held";
     EXPECT_GE(pressed, elapsed / 4) << "the time the key was held";
 }
 
