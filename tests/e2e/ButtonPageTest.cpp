@@ -173,9 +173,11 @@ protected:
         ASSERT_TRUE(openAndWait(lists.button, QStringLiteral("the Button list to open"), [&] {
             clickIn(title::kMain, QPoint(464 + 60, 207 + 36 * button + 10));
         }));
+        // The pointer comes from the first row, which opens no submenu: coming
+        // from the row above, that row's own submenu could pass for this one.
         const auto openSubmenu = [&](int buttonRow, const QRect& submenu) {
             return openAndWait(submenu, QStringLiteral("the submenu of row %1 to open").arg(buttonRow), [&] {
-                pointAt(rowCentre(lists.button, buttonRow - 1));
+                pointAt(rowCentre(lists.button, 0));
                 pointAt(rowCentre(lists.button, buttonRow));
             });
         };
