@@ -35,6 +35,12 @@ _korvoctl()
         snapping)
             [[ $command == set ]] && COMPREPLY=($(compgen -W "on off" -- "$cur"))
             return ;;
+        button)
+            [[ $command == set ]] && COMPREPLY=($(compgen -W "1 2 3 4 5 6 7" -- "$cur"))
+            return ;;
+        macro)
+            [[ $command == set ]] && COMPREPLY=($(compgen -f -- "$cur"))
+            return ;;
     esac
 
     if [[ -z $command ]]; then
@@ -64,8 +70,10 @@ _korvoctl()
     [[ $command == apply ]] && options+=" --stats --wait"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $global" -- "$cur"))
+    elif [[ $command == set && $COMP_CWORD -ge 2 && ${COMP_WORDS[COMP_CWORD-2]} == button ]]; then
+        COMPREPLY=($(compgen -W "key rapid macro Disable" -- "$cur"))
     elif [[ $command == set ]]; then
-        COMPREPLY=($(compgen -W "dpi level rate led color brightness response snapping" -- "$cur"))
+        COMPREPLY=($(compgen -W "dpi level rate led color brightness response snapping button" -- "$cur"))
     else
         COMPREPLY=($(compgen -f -- "$cur"))
     fi

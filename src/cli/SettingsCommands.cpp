@@ -2,10 +2,11 @@
 // file, and changes to them written to the mouse as one image.
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
+#include <QHash>
 
 #include <optional>
 
+#include "cli/ButtonArgument.h"
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
 #include "cli/DeviceSupport.h"
@@ -13,6 +14,7 @@
 #include "device/MacroImage.h"
 #include "device/MemoryTransfer.h"
 #include "profile/DeviceWords.h"
+#include "profile/MacroDecoder.h"
 #include "settings/Subroutines.h"
 
 using namespace ImageLayout;
@@ -48,18 +50,29 @@ struct Configuration {
     DeviceImage image;
     SdbProfileSet profiles{};
     ProfileNames names;
+    // The script of each macro button, by the path its assignment names:
+    // one path per button, so that two macros of one name stay apart.
+    QHash<QString, QString> macroScripts;
 };
 
 Configuration decode(const DeviceImage& image)
 {
-    Configuration configuration{image, {}, DefaultProfileNames()};
-    QTemporaryDir macroDir;
-    if (!macroDir.isValid())
-        throw KorvoError(QStringLiteral("no temporary folder for the macros"));
-    DecodeImageIntoProfiles(image, configuration.profiles, configuration.names, macroDir.path() + QLatin1Char('/'),
-                            [](const QString& text) { return text; });
-    for (int r = 0; r < kProfileCount; ++r)
+    Configuration configuration{image, {}, DefaultProfileNames(), {}};
+    // The macros stay in memory: the tool writes no macro files.
+    DecodeImageIntoProfiles(image, configuration.profiles, configuration.names, QString(),
+                            [](const QString& text) { return text; },
+                            [](const QString&, const SdbMacro&) { return true; });
+    for (int r = 0; r < kProfileCount; ++r) {
         configuration.profiles[size_t(r)].EnableDPI = image.word(ResponseTimeOffset(r)) >> kEnableDpiShift;
+        for (int o = 0; o < kButtonCount; ++o) {
+            SdbTriggerContent& trigger = configuration.profiles[size_t(r)].triggers[size_t(o)];
+            if (trigger.Simulator != SimulatorCode::Macro)
+                continue;
+            trigger.MacroPath = QStringLiteral("mouse:%1/%2").arg(r).arg(o + 1);
+            if (const std::optional<DecodedMacro> macro = DecodeButtonMacro(image, r, o))
+                configuration.macroScripts.insert(trigger.MacroPath, DecodedMacroFile(*macro).Syntax);
+        }
+    }
     return configuration;
 }
 
@@ -95,6 +108,13 @@ QList<int> chosenProfiles(const CommandArguments& args)
     return {args.number(kProfileOption.names().first(), 0, kProfileCount - 1)};
 }
 
+// Mouse buttons are kinds 11..15 with the count below a million, keys the
+// count in thousands above the key.
+int rapidFireCount(const SdbTriggerContent& trigger)
+{
+    return trigger.Object >= 11000000 ? trigger.Object % 1000000 : trigger.Object / 1000;
+}
+
 QJsonObject profileJson(const Configuration& configuration, int r)
 {
     const SdbProfile& profile = configuration.profiles[size_t(r)];
@@ -106,6 +126,8 @@ QJsonObject profileJson(const Configuration& configuration, int r)
     for (int o = 0; o < kButtonCount; ++o) {
         const SdbTriggerContent& trigger = profile.triggers[size_t(o)];
         QJsonObject button{{QStringLiteral("button"), o + 1}, {QStringLiteral("function"), trigger.Text}};
+        if (trigger.Simulator == SimulatorCode::RapidFire)
+            button.insert(QStringLiteral("count"), rapidFireCount(trigger));
         if (trigger.Simulator == SimulatorCode::Macro)
             button.insert(QStringLiteral("macro"),
                           QJsonObject{{QStringLiteral("name"), trigger.MacroName},
@@ -127,6 +149,17 @@ QJsonObject profileJson(const Configuration& configuration, int r)
     };
 }
 
+// A button's function as show prints it.
+QString buttonFunctionText(const SdbTriggerContent& trigger)
+{
+    if (trigger.Simulator == SimulatorCode::Macro)
+        return QStringLiteral("macro \"%1\" (%2)").arg(trigger.MacroName, kMacroModes.value(trigger.Object - 1));
+    if (trigger.Simulator == SimulatorCode::RapidFire) {
+        return QStringLiteral("%1, %2 times").arg(trigger.Text).arg(rapidFireCount(trigger));
+    }
+    return trigger.Text;
+}
+
 void printProfile(const Configuration& configuration, int r)
 {
     const SdbProfile& profile = configuration.profiles[size_t(r)];
@@ -143,13 +176,8 @@ void printProfile(const Configuration& configuration, int r)
                   .arg(profile.LEDBrightness * 20));
     PrintLine(QStringLiteral("  response time: %1 ms").arg(responseText(profile.ButtonResponseTime)));
     PrintLine(QStringLiteral("  angle snapping: %1").arg(profile.AngleSanpping ? QStringLiteral("on") : QStringLiteral("off")));
-    for (int o = 0; o < kButtonCount; ++o) {
-        const SdbTriggerContent& trigger = profile.triggers[size_t(o)];
-        QString function = trigger.Text;
-        if (trigger.Simulator == SimulatorCode::Macro)
-            function = QStringLiteral("macro \"%1\" (%2)").arg(trigger.MacroName, kMacroModes.value(trigger.Object - 1));
-        PrintLine(QStringLiteral("  button %1: %2").arg(o + 1).arg(function));
-    }
+    for (int o = 0; o < kButtonCount; ++o)
+        PrintLine(QStringLiteral("  button %1: %2").arg(o + 1).arg(buttonFunctionText(profile.triggers[size_t(o)])));
 }
 
 int show(const QStringList& arguments)
@@ -182,13 +210,15 @@ int show(const QStringList& arguments)
 }
 
 // One change: the profile field it sets, the bytes of the image it owns and
-// the text of the old and new value.
+// the text of the old and new value. A button's function owns no fixed
+// bytes: its words, text and macro come from encoding all buttons anew.
 struct Change {
     QString name;
     int offset = 0;
     int length = 0;
     std::function<void(SdbProfile&)> apply;
     std::function<QString(const SdbProfile&)> text;
+    bool button = false;
 };
 
 int indexIn(const QStringList& names, const QString& value, const QString& what)
@@ -289,11 +319,52 @@ std::vector<Change> parseChanges(QStringList words, int r)
                                     QStringLiteral("snapping")) == 1;
             changes.push_back({setting, LedOffset(r), 1, [on](SdbProfile& p) { p.AngleSanpping = on; },
                                [](const SdbProfile& p) { return p.AngleSanpping ? QStringLiteral("on") : QStringLiteral("off"); }});
+        } else if (setting == QLatin1String("button")) {
+            const int o = numberIn(take(setting), 1, kButtonCount, QStringLiteral("the button")) - 1;
+            const SdbTriggerContent function = TakeButtonFunction(words);
+            Change change{QStringLiteral("button %1").arg(o + 1), 0, 0,
+                          [o, function](SdbProfile& p) { p.triggers[size_t(o)] = function; },
+                          [o](const SdbProfile& p) { return buttonFunctionText(p.triggers[size_t(o)]); }};
+            change.button = true;
+            changes.push_back(change);
         } else {
             throw UsageError(QStringLiteral("unknown setting '%1'").arg(setting));
         }
     }
     return changes;
+}
+
+bool hasLeftClick(const SdbProfile& profile)
+{
+    return std::any_of(profile.triggers.begin(), profile.triggers.end(),
+                       [](const SdbTriggerContent& t) { return t.Simulator == SimulatorCode::LeftButton; });
+}
+
+// Encodes every button of the four profiles anew and takes what belongs to
+// the buttons from it: their words, far addresses, texts and the macro area.
+// The macros are laid out again, so a change of one button may move the
+// macros after it; everything else of the image stays. Throws KorvoError.
+void encodeButtons(const Configuration& configuration, QByteArray& image)
+{
+    for (int r = 0; r < kProfileCount; ++r)
+        for (int o = 0; o < kButtonCount; ++o)
+            if (configuration.profiles[size_t(r)].triggers[size_t(o)].Simulator == 0)
+                throw KorvoError(QStringLiteral("profile %1, button %2 holds nothing the tool can read back, so the "
+                                                "buttons cannot be written anew; write a whole profile file with "
+                                                "'korvoctl apply' instead")
+                                     .arg(r)
+                                     .arg(o + 1));
+    TProfileEncode encoder;
+    const QHash<QString, QString>& decoded = configuration.macroScripts;
+    encoder.BuildDeviceImage(configuration.profiles, configuration.names, [&decoded](const QString& path) {
+        const auto found = decoded.constFind(path);
+        return found != decoded.constEnd() ? *found : ReadMacroScript(path);
+    });
+    if (!PackDeviceImage(encoder))
+        throw KorvoError(QStringLiteral("the macros do not fit into the mouse's memory"));
+    const QByteArray encoded = encoder.image.bytes();
+    image.replace(kButtonTable, kProfileNames - kButtonTable, encoded.mid(kButtonTable, kProfileNames - kButtonTable));
+    image.replace(kButtonTexts, kImageSize - kButtonTexts, encoded.mid(kButtonTexts));
 }
 
 int set(const QStringList& arguments)
@@ -311,17 +382,31 @@ int set(const QStringList& arguments)
         return ExitCode::Failure;
     Configuration configuration = decode(*read);
     SdbProfile& profile = configuration.profiles[size_t(r)];
-    // Each change re-encodes the profile's settings into a scratch image and
-    // takes only its own bytes from it: nothing else of the image moves.
+    const bool hadLeftClick = hasLeftClick(profile);
+    // Each change of a setting re-encodes the profile's settings into a
+    // scratch image and takes only its own bytes from it: nothing else of
+    // the image moves.
     QByteArray image = read->bytes();
+    bool buttonsChanged = false;
     for (const Change& change : changes) {
         const QString before = change.text(profile);
         change.apply(profile);
-        DeviceImage scratch = *read;
-        EncodeProfileSettings(scratch, r, profile);
-        image.replace(change.offset, change.length, scratch.bytes().mid(change.offset, change.length));
+        buttonsChanged |= change.button;
+        if (!change.button) {
+            DeviceImage scratch = *read;
+            EncodeProfileSettings(scratch, r, profile);
+            image.replace(change.offset, change.length, scratch.bytes().mid(change.offset, change.length));
+        }
         PrintLine(QStringLiteral("profile %1 %2: %3 -> %4").arg(r).arg(change.name, before, change.text(profile)));
     }
+    // As on the Button page: the last left click is not taken away, or the
+    // mouse could no longer click.
+    if (hadLeftClick && !hasLeftClick(profile))
+        throw UsageError(QStringLiteral("profile %1 would have no button left that clicks; give another button "
+                                        "\"Left click\" first")
+                             .arg(r));
+    if (buttonsChanged)
+        encodeButtons(configuration, image);
     if (args.isSet(kDryRunOption.names().first()))
         return ExitCode::Success;
     StoreImageChecksum(image);
@@ -342,7 +427,8 @@ std::vector<Command> SettingsCommands()
              "  --profile N    only profile N (0..3)\n"
              "--json: {\"profiles\": [{\"profile\", \"name\", \"dpi\": [{\"x\", \"y\"}], \"activeLevel\",\n"
              "\"pollingRateHz\", \"led\": {\"mode\", \"color\", \"brightness\"}, \"responseTimeMs\",\n"
-             "\"angleSnapping\", \"buttons\": [{\"button\", \"function\", \"macro\": {\"name\", \"mode\"}}]}]}.\n"
+             "\"angleSnapping\", \"buttons\": [{\"button\", \"function\", \"count\" (rapid fire),\n"
+             "\"macro\": {\"name\", \"mode\"}}]}]}.\n"
              "  --device PATH  the mouse to use (default: the first one found)"),
          show, true},
         {QStringLiteral("set"), QStringLiteral("change settings of a profile on the mouse"),
@@ -351,7 +437,8 @@ std::vector<Command> SettingsCommands()
              "                    [--wait S] [--device PATH]\n"
              "Reads the mouse's memory, changes the settings of profile N (0..3) and writes the\n"
              "image back once, as a safe write with a backup first ('korvoctl backups'); only the\n"
-             "bytes of the changed settings differ. Settings:\n"
+             "bytes of the changed settings differ (a button's macro may move the macros after it).\n"
+             "The last button with \"Left click\" keeps it. Settings:\n"
              "  dpi L X[xY]     DPI of level L (1..4), 100..8200 in steps of 100, X and Y apart or alike\n"
              "  level L         the active DPI level (1..4)\n"
              "  rate HZ         polling rate: 100, 111, 125, 142, 166, 200, 250, 333, 500 or 1000\n"
@@ -360,8 +447,10 @@ std::vector<Command> SettingsCommands()
              "  brightness P    0..100 in steps of 20\n"
              "  response MS     0.25, 0.5, 1, 2, 4, 8, 12, 16, 24 or 32\n"
              "  snapping on|off angle snapping\n"
+             "%1"
              "  --dry-run       print what would change and write nothing\n"
-             "  --device PATH   the mouse to use (default: the first one found)"),
+             "  --device PATH   the mouse to use (default: the first one found)")
+             .arg(ButtonFunctionHelp()),
          set},
     };
 }

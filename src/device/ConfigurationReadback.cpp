@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "device/MacroDump.h"
 #include "macro/Db_profilemacrocontent.h"
+#include "profile/ButtonFunctions.h"
 #include "profile/MacroDecoder.h"
 #include "profile/Mousekeyboardtable.h"
 #include "settings/Errors.h"
@@ -105,6 +106,23 @@ QString rapidFireText(const DeviceImage& image, int r, int o, int object, const 
     }
 }
 
+// A keyboard button's label. The slot holds 31 characters with the number
+// before the label, so a long combination arrives cut off; the number still
+// tells the whole combination, and its full label is taken when the text
+// filled its slot and the stored label begins the full one.
+QString keyboardLabel(int object, const QString& stored, bool slotFull)
+{
+    if (!slotFull)
+        return stored;
+    const SKeyCombination combination = DecodeKeyCombination(object);
+    int keyCount = 3;
+    while (keyCount > 0 && combination.keys[keyCount - 1] == 0)
+        --keyCount;
+    const QString full = KeyComboText(combination.modifiers * 16, combination.keys[0], combination.keys[1],
+                                      combination.keys[2], keyCount);
+    return full.size() > stored.size() && full.startsWith(stored) ? full : stored;
+}
+
 class ButtonDecoder {
 public:
     ButtonDecoder(const DeviceImage& image, const QString& macroDir, const TranslateText& translate,
@@ -136,7 +154,8 @@ public:
         } else if (f0 == QLatin1String("Keyboard")) {
             // A number field that is not a number leaves the button as it was.
             if (const auto object = decimal(f1))
-                set(trigger, SimulatorCode::Keyboard, *object, GetField(text, blank, 2));
+                set(trigger, SimulatorCode::Keyboard, *object, keyboardLabel(*object, GetField(text, blank, 2),
+                                                                           text.size() >= kMaxTextUnits));
         } else if (simulator == SimulatorCode::Multimedia && numberIn(f1, 1, 12)) {
             const int object = *numberIn(f1, 1, 12);
             set(trigger, SimulatorCode::Multimedia, object, translate_(QLatin1String(kMultimedia[object - 1])));

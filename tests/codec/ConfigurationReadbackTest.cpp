@@ -117,6 +117,10 @@ TEST_F(Readback, ButtonTextsByRule)
         {"6 1", 6, 1, "IE forward"},
         {"Keyboard 1060000 Ctrl+C", 8, 1060000, "Ctrl+C"},
         {"Keyboard 2000004 Shift A", 8, 2000004, "Shift"},  // only the third field
+        // A label cut off by the full slot is completed from the number...
+        {"Keyboard 3410000 Ctrl+Shift+<ES", 8, 3410000, "Ctrl+Shift+<ESC>"},
+        // ...but not one that names something else.
+        {"Keyboard 3410000 Ctrl+Alt+<Page", 8, 3410000, "Ctrl+Alt+<Page"},
         {"9 4", 9, 4, "Play/Pause"},
         {"9 12", 9, 12, "My Computer"},
         {"10 11000003", 10, 11000003, "Rapid fire Left click"},

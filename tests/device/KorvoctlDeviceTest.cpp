@@ -18,6 +18,7 @@
 #include "device/MacroDump.h"
 #include "device/HidTransports.h"
 #include "device/MacroImage.h"
+#include "macro/Db_profilemacrocontent.h"
 #include "device/ReportBytes.h"
 #include "profile/DeviceWords.h"
 #include "settings/Resources.h"
@@ -438,6 +439,119 @@ TEST_F(KorvoctlDeviceTest, SetChangesExactlyTheBytesOfItsSetting)
         EXPECT_FALSE(result.err.isEmpty());
     }
     EXPECT_EQ(saved(), image);
+}
+
+TEST_F(KorvoctlDeviceTest, SetGivesAButtonAFunctionAndKeepsTheOtherButtonsMacros)
+{
+    ASSERT_FALSE(startMouse().isEmpty());
+    using namespace ImageLayout;
+    const auto onProfile = [](int r, const QStringList& words) {
+        return QStringList{QStringLiteral("set"), QStringLiteral("--profile"), QString::number(r)} + words;
+    };
+    // Where button o of profile r may change: its words, its far address,
+    // its text and the macro area.
+    const auto owned = [](int r, int o, int offset) {
+        return (offset >= ButtonSlotOffset(r, o) && offset < ButtonSlotOffset(r, o) + 4)
+               || (offset >= FarAddressSlotOffset(r, o) && offset < FarAddressSlotOffset(r, o) + 8)
+               || (offset >= ButtonTextOffset(r, o) && offset < ButtonTextOffset(r, o) + kTextSlotBytes)
+               || offset >= kMacroArea;
+    };
+    const auto changedOffsets = [](const QByteArray& before, const QByteArray& after) {
+        QList<int> changed;
+        for (int i = 2; i < after.size(); ++i)
+            if (after[i] != before[i])
+                changed.append(i);
+        return changed;
+    };
+    SdbMacro macro;
+    macro.RepeatType = 3;  // press to loop
+    macro.Syntax = QStringLiteral("KeyDown 4 1 1\r\nDelay 50\r\nKeyUp 4 1 1\r\nDelay 50");
+    ASSERT_TRUE(CreateMacroFile(path("Say A.mac"), macro));
+
+    struct Case {
+        int profile;
+        int button;
+        QStringList function;
+        QString shown;  // in show --json
+        int count;      // rapid fire, else 0
+        bool macroArea; // whether the macro area may change
+    };
+    const std::vector<Case> cases = {
+        {2, 3, {QStringLiteral("Volume"), QStringLiteral("up")}, QStringLiteral("Volume up"), 0, false},
+        {2, 6, {QStringLiteral("dpi level 3")}, QStringLiteral("DPI level 3"), 0, false},
+        {2, 4, {QStringLiteral("rapid"), QStringLiteral("Right click"), QStringLiteral("7")},
+         QStringLiteral("Rapid fire Right click"), 7, true},
+        // Placed before profile 2's macro, so that one moves.
+        {0, 5, {QStringLiteral("key"), QStringLiteral("Ctrl+Shift+<ESC>")}, QStringLiteral("Ctrl+Shift+<ESC>"), 0, true},
+        {1, 7, {QStringLiteral("rapid"), QStringLiteral("F1"), QStringLiteral("3")}, QStringLiteral("Rapid fire <F1>"), 3,
+         true},
+        {3, 2, {QStringLiteral("macro"), path("Say A.mac")}, QStringLiteral("Say A"), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function.join(u' ').toStdString());
+        const QStringList words = onProfile(c.profile, QStringList{QStringLiteral("button"), QString::number(c.button)}
+                                                           + c.function);
+        const QByteArray before = mouseMemory();
+        const ToolRun dry = korvoctl(words + QStringList{QStringLiteral("--dry-run")});
+        EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+        EXPECT_EQ(mouseMemory(), before) << "a dry run writes nothing";
+
+        const ToolRun result = korvoctl(words);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QByteArray after = mouseMemory();
+        const QList<int> changed = changedOffsets(before, after);
+        ASSERT_FALSE(changed.isEmpty());
+        for (int offset : changed) {
+            // A moved macro changes the far address of the button it belongs to.
+            const bool movedMacro = c.macroArea && offset >= kFarAddressTable && offset < kProfileNames;
+            EXPECT_TRUE(owned(c.profile, c.button - 1, offset) || movedMacro) << "offset 0x" << std::hex << offset;
+            if (!c.macroArea) {
+                EXPECT_LT(offset, kMacroArea) << "offset 0x" << std::hex << offset;
+            }
+        }
+        EXPECT_EQ(GetLe16(BytesOf(after.left(2)), 0), ImageChecksum(after));
+    }
+    expectNoViolations();
+
+    // Read back from the mouse: every assignment, the moved macro included.
+    const ToolRun shown = korvoctl({QStringLiteral("show"), QStringLiteral("--json")});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const QJsonArray profiles = QJsonDocument::fromJson(shown.out.toUtf8()).object().value(QStringLiteral("profiles")).toArray();
+    ASSERT_EQ(profiles.size(), 4) << shown.out.toStdString();
+    for (const Case& c : cases) {
+        const QJsonObject button =
+            profiles[c.profile].toObject().value(QStringLiteral("buttons")).toArray()[c.button - 1].toObject();
+        EXPECT_EQ(button.value(QStringLiteral("function")).toString(), c.shown);
+        EXPECT_EQ(button.value(QStringLiteral("count")).toInt(), c.count) << c.shown.toStdString();
+    }
+    const QJsonObject macroButton = profiles[3].toObject().value(QStringLiteral("buttons")).toArray()[1].toObject();
+    EXPECT_EQ(macroButton.value(QStringLiteral("macro")).toObject(),
+              (QJsonObject{{QStringLiteral("name"), QStringLiteral("Say A")},
+                           {QStringLiteral("mode"), QStringLiteral("Press to loop")}}));
+
+    // Refused with exit 2, and nothing written: no such function, key, count
+    // or file, and taking the last left click away.
+    const QByteArray image = mouseMemory();
+    const QList<QStringList> refused = {
+        onProfile(2, {QStringLiteral("button"), QStringLiteral("3"), QStringLiteral("Volume")}),
+        onProfile(2, {QStringLiteral("button"), QStringLiteral("8"), QStringLiteral("Disable")}),
+        onProfile(2, {QStringLiteral("button"), QStringLiteral("3"), QStringLiteral("key"), QStringLiteral("Ctrl+Nope")}),
+        onProfile(2, {QStringLiteral("button"), QStringLiteral("3"), QStringLiteral("key"), QStringLiteral("A+B+C+D")}),
+        onProfile(2, {QStringLiteral("button"), QStringLiteral("3"), QStringLiteral("rapid"), QStringLiteral("F1"),
+                      QStringLiteral("0")}),
+        onProfile(2, {QStringLiteral("button"), QStringLiteral("3"), QStringLiteral("macro"), path("none.mac")}),
+        onProfile(2, {QStringLiteral("button"), QStringLiteral("1"), QStringLiteral("Disable")}),
+    };
+    for (const QStringList& arguments : refused) {
+        const ToolRun result = korvoctl(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty());
+    }
+    // The left click may move to another button in the same command.
+    EXPECT_EQ(mouseMemory(), image);
+    const ToolRun moved = korvoctl(onProfile(2, {QStringLiteral("button"), QStringLiteral("1"), QStringLiteral("Disable"),
+                                                 QStringLiteral("button"), QStringLiteral("2"), QStringLiteral("Left click")}));
+    EXPECT_EQ(moved.exitCode, 0) << moved.err.toStdString();
 }
 
 TEST_F(KorvoctlDeviceTest, ExitCodesTellFailureBadInputAndNoMouse)
