@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPixmap>
+#include <QResource>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,6 +17,26 @@
 void InitPictureResources();
 
 namespace {
+
+// The names in an embedded folder, read from the resource tree alone. Going
+// through QDir would open every entry to learn its type, and opening an
+// embedded file reads the size stored before its data: with some thousand
+// pictures that pages the whole picture set into memory at start.
+class EmbeddedFolder : public QResource {
+public:
+    using QResource::QResource;
+    using QResource::children;
+    using QResource::isDir;
+};
+
+QStringList filesIn(const QString& path)
+{
+    if (path.startsWith(QLatin1Char(':'))) {
+        const EmbeddedFolder folder(path);
+        return folder.isValid() && folder.isDir() ? folder.children() : QStringList();
+    }
+    return QDir(path).entryList(QDir::Files);
+}
 
 // Resource names are matched without regard to case, as the platform's
 // resource lookup does; Qt's resource paths are case-sensitive, so the
@@ -35,7 +56,7 @@ const QHash<QString, QString>& pictureIndex()
         index.clear();
         for (const QString& path : folders) {
             const QDir folder(path);
-            const QStringList files = folder.entryList(QDir::Files);
+            const QStringList files = filesIn(path);
             for (const QString& file : files) {
                 const QString key = file.toLower();
                 if (!index.contains(key))  // an earlier folder wins
