@@ -1,5 +1,6 @@
 #include "sim/SimMouse.h"
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,14 @@ Answer statusAnswer(uint8_t status)
 Answer valueAnswer(uint8_t value)
 {
     return {value, kStatusDone, kStatusDone, kStatusDone};
+}
+
+// The latency is the mouse's answer time, kept as given: with the default
+// timer slack every sleep would run some 50 us long, 5 % more at 1 ms.
+void waitLatency(std::chrono::microseconds latency)
+{
+    [[maybe_unused]] static thread_local const int slack = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    std::this_thread::sleep_for(latency);
 }
 
 FeatureReport toReport(std::span<const uint8_t> bytes)
@@ -84,7 +93,7 @@ uint16_t SimMouse::usage(int interfaceIndex) const
 
 bool SimMouse::SetFeature(int interfaceIndex, std::span<const uint8_t> report)
 {
-    std::this_thread::sleep_for(config_.latency);
+    waitLatency(config_.latency);
     bool plugChanged = false;
     bool ok = false;
     {
@@ -97,7 +106,7 @@ bool SimMouse::SetFeature(int interfaceIndex, std::span<const uint8_t> report)
 
 bool SimMouse::GetFeature(int interfaceIndex, std::span<uint8_t> report)
 {
-    std::this_thread::sleep_for(config_.latency);
+    waitLatency(config_.latency);
     bool plugChanged = false;
     bool ok = false;
     {
