@@ -24,6 +24,7 @@
 #include "device/MacroDataLocation.h"
 #include "device/MacroDump.h"
 #include "device/MacroImage.h"
+#include "device/MouseAccess.h"
 #include "device/Thread_upgradmacro.h"
 #include "device/WriteBackups.h"
 #include "dialogs/FORM_DefaultSettings.h"
@@ -221,7 +222,7 @@ void TMainForm::handleMessage(const TWindowMessage& message)
     }
 }
 
-void TMainForm::ConnectMouse()
+void TMainForm::ConnectMouse(ReadyCheck check)
 {
     QStringList paths;
     HidFindDevices(&paths, kMainVendor, kMainProduct, kCommandUsagePage, kCommandUsage);
@@ -234,10 +235,8 @@ void TMainForm::ConnectMouse()
         return;
     }
     app.devicePath = paths.first();
-    if (!mouseReady()) {
-        failAndEnd(QStringLiteral("The mouse at %1 does not answer. Unplug it, plug it in again and start the "
-                                  "program again.")
-                       .arg(app.devicePath));
+    if (check == ReadyCheck::Now && !mouseReady()) {
+        failAndEnd(notAnswering());
         return;
     }
     startListener();
@@ -247,9 +246,7 @@ void TMainForm::ConnectMouse()
 bool TMainForm::mouseReady()
 {
     // korvoctl may be writing to the mouse as the program starts: wait for it.
-    const DeviceLock lock(App().devicePath);
-    int ready = 0;
-    return lock.held() && QueryDeviceReady(App().devicePath, ready) && ready != 0;
+    return MouseAnswersReady(App().devicePath);
 }
 
 void TMainForm::startListener()
@@ -303,9 +300,7 @@ void TMainForm::deviceChange(const TWindowMessage& message)
     if (ending_ || app.devicePath.isEmpty())
         return;
     if (!mouseReady()) {
-        failAndEnd(QStringLiteral("The mouse at %1 does not answer. Unplug it, plug it in again and start the "
-                                  "program again.")
-                       .arg(app.devicePath));
+        failAndEnd(notAnswering());
         return;
     }
     if (firstShowDone_)
@@ -316,7 +311,9 @@ void TMainForm::deviceChange(const TWindowMessage& message)
 
 void TMainForm::firstShow()
 {
-    ConnectMouse();
+    // The loading dialog asks the mouse whether it is ready before it reads,
+    // so that the first window shows without waiting for the answer.
+    ConnectMouse(ReadyCheck::InLoadingDialog);
     TApp& app = App();
     if (ending_ || app.devicePath.isEmpty())
         return;
@@ -345,10 +342,16 @@ void TMainForm::firstShow()
         };
         return hooks;
     };
+    LoadingForm->checkReadyFirst = true;
     LoadingForm->exec();
     LoadingForm->whileReading = nullptr;
+    LoadingForm->checkReadyFirst = false;
     if (ending_)
         return;
+    if (LoadingForm->mouseNotReady) {
+        failAndEnd(notAnswering());
+        return;
+    }
     if (!LoadingForm->readSucceeded) {
         failAndEnd(QStringLiteral("The mouse's memory could not be read. Unplug the mouse, plug it in again and "
                                   "start the program again."));
@@ -624,6 +627,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+QString TMainForm::notAnswering()
+{
+    return QStringLiteral("The mouse at %1 does not answer. Unplug it, plug it in again and start the program again.")
+        .arg(App().devicePath);
 }
 
 void TMainForm::failAndEnd(const QString& reason)

@@ -37,9 +37,11 @@ public:
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
-    // Finds the mouse, checks that it is ready and starts a listener on it;
-    // with no mouse the no-mouse dialog waits for one.
-    void ConnectMouse();
+    // Finds the mouse, checks that it is ready (now, or in the loading
+    // dialog that follows) and starts a listener on it; with no mouse the
+    // no-mouse dialog waits for one.
+    enum class ReadyCheck { Now, InLoadingDialog };
+    void ConnectMouse(ReadyCheck check = ReadyCheck::Now);
     // Encodes the four profiles and writes them to the mouse behind the
     // programming dialog, then makes the current profile active.
     void ProgramMouse();
@@ -108,6 +110,7 @@ private:
     void startListener();
     void stopListener();
     bool mouseReady();
+    static QString notAnswering();
     void failAndEnd(const QString& reason);
     bool hasTray() const;
 

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "device/ConfigurationReadback.h"
 #include "device/MemoryTransfer.h"
+#include "device/MouseAccess.h"
 #include "skin/Picturestrip.h"
 #include "skin/Placecontrol.h"
 #include "skin/Skin_windowshape.h"
@@ -45,16 +46,19 @@ void TLoadingForm::FormShow()
     im_ReadProgress->setPixmap(QPixmap::fromImage(emptyBar_));
     progress_ = -1;
     readSucceeded = false;
+    mouseNotReady = false;
     reading_ = true;
 
     // The dialog outlives the thread (its destructor waits), so the thread
     // may queue calls to it.
     const QString devicePath = App().devicePath;
-    reader_ = QThread::create([this, devicePath] {
-        const bool ok = ReadDeviceMemoryToFile(devicePath, [this](int percent) {
+    const bool checkReady = checkReadyFirst;
+    reader_ = QThread::create([this, devicePath, checkReady] {
+        const bool notReady = checkReady && !MouseAnswersReady(devicePath);
+        const bool ok = !notReady && ReadDeviceMemoryToFile(devicePath, [this](int percent) {
             QMetaObject::invokeMethod(this, [this, percent] { showProgress(percent); }, Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(this, [this, ok] { readFinished(ok); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, ok, notReady] { readFinished(ok, notReady); }, Qt::QueuedConnection);
     });
     connect(reader_, &QThread::finished, reader_, &QObject::deleteLater);
     connect(reader_, &QObject::destroyed, this, [this] { reader_ = nullptr; });
@@ -71,9 +75,10 @@ void TLoadingForm::showProgress(int percent)
     FillProgress(fullBar_, workBar_, im_ReadProgress, 100, percent);
 }
 
-void TLoadingForm::readFinished(bool succeeded)
+void TLoadingForm::readFinished(bool succeeded, bool notReady)
 {
     readSucceeded = succeeded;
+    mouseNotReady = notReady;
     readbackProblem.clear();
     if (succeeded && App().defaultScriptCreated) {
         const ReadbackResult result = DecodeDumpIntoProfiles(readbackHooks ? readbackHooks() : ReadbackHooks{});

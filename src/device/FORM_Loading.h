@@ -20,8 +20,13 @@ public:
 
     QLabel* im_ReadProgress = nullptr;
 
+    // Ask the mouse whether it is ready before reading (the start's first
+    // question to it, asked here so that the dialog shows at once).
+    bool checkReadyFirst = false;
+
     // The outcome of the last read, for the caller after the modal call.
     bool readSucceeded = false;
+    bool mouseNotReady = false;  // the mouse did not say it is ready: nothing read
 
     // Runs on the window's thread once the dialog shows, while the mouse is
     // being read (the caller builds the main window then).
@@ -44,7 +49,7 @@ protected:
 
 private:
     void showProgress(int percent);
-    void readFinished(bool succeeded);
+    void readFinished(bool succeeded, bool notReady);
 
     QImage emptyBar_;
     QImage workBar_;

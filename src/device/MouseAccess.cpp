@@ -1,6 +1,8 @@
 #include "device/MouseAccess.h"
 
+#include "device/DeviceLock.h"
 #include "device/Io_hid.h"
+#include "device/Io_tarvox.h"
 #include "device/TarvoxProtocol.h"
 #include "device/WriteBackups.h"
 
@@ -38,4 +40,11 @@ QString InterruptedWriteNotice()
                  ? QStringLiteral(" (begun %1)").arg(write->started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                  : QString(),
              write->backupPath);
+}
+
+bool MouseAnswersReady(const QString& path)
+{
+    const DeviceLock lock(path);
+    int ready = 0;
+    return lock.held() && QueryDeviceReady(path, ready) && ready != 0;
 }

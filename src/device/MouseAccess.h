@@ -8,6 +8,10 @@
 // main identity's, then the alternative identity's.
 QStringList FindMice();
 
+// Whether the mouse answers that it is ready. Waits for the mouse's lock
+// first, as long as a lock waits, when another program is using it.
+bool MouseAnswersReady(const QString& path);
+
 // Interfaces of the mouse that are present but cannot be opened.
 QStringList FindUnopenableMice();
 
