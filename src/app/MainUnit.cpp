@@ -531,7 +531,9 @@ void TMainForm::writeImage(const QByteArray& image)
 
     const int current = app.profileContent.currentProfile;
     if (current >= 0 && current < kProfileCount)
-        SetActiveProfile(app.devicePath, current, app.profileContent.profiles[current].EnableDPI);
+        SendWhenMouseFree(app.devicePath, [&] {
+            return SetActiveProfile(app.devicePath, current, app.profileContent.profiles[current].EnableDPI);
+        });
     if (reportedDuringWrite_ >= 0)
         SelectReportedProfile(std::exchange(reportedDuringWrite_, -1));
     if (!lastWriteSucceeded_ && !ending_) {

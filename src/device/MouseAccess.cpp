@@ -48,3 +48,9 @@ bool MouseAnswersReady(const QString& path)
     int ready = 0;
     return lock.held() && QueryDeviceReady(path, ready) && ready != 0;
 }
+
+bool SendWhenMouseFree(const QString& path, const std::function<bool()>& command)
+{
+    const DeviceLock lock(path, kShortCommandLockWait);
+    return lock.held() && command();
+}

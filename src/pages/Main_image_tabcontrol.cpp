@@ -9,6 +9,7 @@
 #include "app/MainMessages.h"
 #include "app/MainUnit.h"
 #include "device/Io_tarvox.h"
+#include "device/MouseAccess.h"
 #include "dialogs/FORM_DefaultSettings.h"
 #include "pages/Main_imageform_advanced.h"
 #include "pages/Main_imageform_macro.h"
@@ -358,7 +359,8 @@ void TMainImageTabControl::makeCurrent(int k, bool storePages)
     TApp& app = App();
     app.profileContent.currentProfile = k;
     PostWindowMessage(&form_, UM_ProfileChanged);
-    SetActiveProfile(app.devicePath, k, app.profileContent.profiles[k].EnableDPI);
+    SendWhenMouseFree(app.devicePath,
+                      [&] { return SetActiveProfile(app.devicePath, k, app.profileContent.profiles[k].EnableDPI); });
 }
 
 void TMainImageTabControl::tileMouseDown(int k, Qt::MouseButton button)
@@ -484,7 +486,7 @@ void TMainImageTabControl::applyClicked()
         PostWindowMessage(&form_, UM_ApplyAdvancedPage);
     else
         return;
-    SignalApply(App().devicePath, 1);
+    SendWhenMouseFree(App().devicePath, [] { return SignalApply(App().devicePath, 1); });
 }
 
 void TMainImageTabControl::defaultClicked()
@@ -495,7 +497,7 @@ void TMainImageTabControl::defaultClicked()
         return;
     PostWindowMessage(&form_, UM_ApplyButtonPage);
     TApp& app = App();
-    SignalApply(app.devicePath, 0);
+    SendWhenMouseFree(app.devicePath, [&] { return SignalApply(app.devicePath, 0); });
     for (int k = 0; k < kProfileCount; ++k) {
         WriteIndexValue(app.language, pictureKey(k), QStringLiteral("@@"));
         im_ProfileImage[k]->clear();

@@ -12,6 +12,7 @@
 #include "app/MainUnit.h"
 #include "device/Io_tarvox.h"
 #include "device/MacroImage.h"
+#include "device/MouseAccess.h"
 #include "dialogs/FORM_MessageConfirm.h"
 #include "macro/Db_profilemacrocontent.h"
 #include "macro/MacroGrid.h"
@@ -208,6 +209,6 @@ void TMainImageFormMacro::bt_LoadClick()
         MainForm->buttonPage()->LoadFromProfile();
     PostWindowMessage(form_, UM_ApplyMacroPage);
     if (!app.devicePath.isEmpty())
-        SignalApply(app.devicePath, 1);
+        SendWhenMouseFree(app.devicePath, [&] { return SignalApply(app.devicePath, 1); });
     setScrollPosition();
 }

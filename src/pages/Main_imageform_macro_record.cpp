@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "device/Io_tarvox.h"
+#include "device/MouseAccess.h"
 #include "pages/Main_imageform_macro.h"
 #include "platform/MacroRecorder.h"
 #include "profile/Mousekeyboardtable.h"
@@ -47,7 +48,7 @@ void TMainImageFormMacro::bt_RecordClick()
     // Shown pushed in: a second Record does nothing until Stop.
     bt_Record->setEnabled(false);
     if (!App().devicePath.isEmpty())
-        SignalRecording(App().devicePath, 0);
+        SendWhenMouseFree(App().devicePath, [] { return SignalRecording(App().devicePath, 0); });
 }
 
 void TMainImageFormMacro::bt_StopMouseDown(int button)
@@ -66,7 +67,7 @@ void TMainImageFormMacro::bt_StopMouseDown(int button)
     tm_Delay->stop();
     bt_Record->setEnabled(recorder().Unavailable().isEmpty());
     if (!App().devicePath.isEmpty())
-        SignalRecording(App().devicePath, 1);
+        SendWhenMouseFree(App().devicePath, [] { return SignalRecording(App().devicePath, 1); });
 }
 
 void TMainImageFormMacro::recordedEvent(const SRecordedEvent& event)

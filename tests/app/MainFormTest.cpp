@@ -12,11 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <memory>
 
 #include "app/Forms.h"
 #include "app/MainMessages.h"
 #include "app/MainUnit.h"
+#include "device/DeviceLock.h"
 #include "device/DeviceTestSupport.h"
 #include "device/FORM_Loading.h"
 #include "device/MacroDataLocation.h"
@@ -266,6 +271,22 @@ TEST_F(MainFormTest, AFailedWriteClosesTheDialogSaysSoAndStillSetsTheActiveProfi
     const QStringList order = commands();
     EXPECT_GT(order.lastIndexOf(QStringLiteral("80/1")), order.indexOf(QStringLiteral("06/0")))
         << order.join(' ').toStdString();
+}
+
+TEST_F(MainFormTest, ShortCommandsWaitForAnotherProgramsHoldOnTheMouse)
+{
+    startAndWaitForWindow();
+    // Another program (korvoctl) holds the mouse's lock for a write.
+    const int other = ::open(QFile::encodeName(DeviceLockFile(mouse->path())).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    (**mouse).ClearLog();
+    shell().SelectProfile(2);
+    EXPECT_TRUE(commands().isEmpty()) << commands().join(' ').toStdString();
+
+    ::close(other);
+    shell().SelectProfile(3);
+    EXPECT_EQ(commands(), QStringList{QStringLiteral("80/1")});
 }
 
 TEST_F(MainFormTest, AMouseThatIsNotReadyIsReportedBeforeTheProgramEnds)
