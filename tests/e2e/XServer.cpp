@@ -345,8 +345,15 @@ void XServer::click(QPoint at, int button) const
 
 void XServer::doubleClick(QPoint at) const
 {
-    click(at);
-    click(at);
+    // Sent as one batch: the server stamps the four button events within
+    // the same moment, so a loaded machine cannot stretch the pause between
+    // the clicks beyond the double-click time.
+    movePointer(at);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(dpy(connection_), 1, True, CurrentTime);
+        XTestFakeButtonEvent(dpy(connection_), 1, False, CurrentTime);
+    }
+    XSync(dpy(connection_), False);
 }
 
 void XServer::drag(QPoint from, QPoint to, int button) const
