@@ -1,5 +1,7 @@
 // The program as users run it: under a window manager (openbox) with a tray
 // host (trayer) on the test's X server.
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "KorvoFixture.h"
@@ -87,6 +89,40 @@ TEST_F(KorvoDesktopTest, TrayStartWaitsBehindTheIconUntilItIsDoubleClicked)
     x.doubleClick(icon.geometry.center());
     ASSERT_TRUE(waitForMainWindow(10000));
     EXPECT_TRUE(WaitUntil(QStringLiteral("the tray icon to go"), 10000, [&] { return !trayIcon(); }));
+}
+
+TEST_F(KorvoDesktopTest, ExitInTheTrayMenuEndsTheProgramCleanly)
+{
+    ASSERT_TRUE(startWithMouse());
+    ASSERT_TRUE(clickIn(title::kMain, place::kClose));
+    XWindow icon;
+    ASSERT_TRUE(waitForTrayIcon(&icon));
+    ASSERT_TRUE(QFile::exists(programFolder() + QStringLiteral("/MacroData.txt")));
+
+    // The menu: "Config Mouse", then "Exit", in a pop-up of the program's own.
+    x.click(icon.geometry.center(), 3);
+    std::optional<XWindow> menu;
+    ASSERT_TRUE(WaitUntil(QStringLiteral("the tray menu"), 10000, [&] {
+        for (const XWindow& window : x.windows())
+            // A pop-up of its own on the root, not the icon inside the panel.
+            if (window.viewable && window.overrideRedirect && window.windowClass == icon.windowClass
+                && window.topLevel != icon.topLevel && window.geometry.height() > 20) {
+                menu = window;
+                return true;
+            }
+        return false;
+    }, [&] { return x.describeWindows(); }));
+    const QPoint exitItem(menu->geometry.center().x(), menu->geometry.bottom() - menu->geometry.height() / 4);
+    ASSERT_TRUE(WaitUntil(QStringLiteral("the tray menu to be drawn"), 10000,
+                          [&] { return x.pixel(exitItem) != XServer::kRootColour; }));
+    // Chosen with the pointer, as users do: the menu holds the pointer, not
+    // always the keyboard.
+    x.saveScreenshot(screenshotPath(QStringLiteral("desktop/tray-menu")));
+    x.click(exitItem);
+    int exitCode = -1;
+    ASSERT_TRUE(korvo->waitForExit(15000, &exitCode)) << x.describeWindows().toStdString();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/MacroData.txt"))) << "the dump goes with the program";
 }
 
 TEST_F(KorvoDesktopTest, WindowKeepsItsShapeAndALeftDragOnTheTabBarMovesIt)
