@@ -11,6 +11,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/DeviceSupport.h"
 #include "device/ConfigurationReadback.h"
+#include "device/DeviceLock.h"
 #include "device/MacroImage.h"
 #include "device/MemoryTransfer.h"
 #include "profile/DeviceWords.h"
@@ -377,6 +378,11 @@ int set(const QStringList& arguments)
     const QString mouse = PickMouse(args, &noMouse);
     if (mouse.isEmpty())
         return noMouse;
+    // One hold on the mouse from the read to the end of the write, so that
+    // nothing another program writes in between is overwritten unseen.
+    const DeviceLock lock(mouse, LockWait(args));
+    if (!lock.held())
+        return ReportFailure(lock.holder());
     const std::optional<DeviceImage> read = loadImage(args, mouse);
     if (!read)
         return ExitCode::Failure;
@@ -409,6 +415,10 @@ int set(const QStringList& arguments)
         encodeButtons(configuration, image);
     if (args.isSet(kDryRunOption.names().first()))
         return ExitCode::Success;
+    if (image.mid(2) == read->bytes().mid(2)) {
+        PrintLine(QStringLiteral("nothing written: the mouse has these settings already"));
+        return ExitCode::Success;
+    }
     StoreImageChecksum(image);
     return WriteImageToMouse(mouse, image, args);
 }
@@ -436,7 +446,8 @@ std::vector<Command> SettingsCommands()
              "Usage: korvoctl set --profile N SETTING VALUE [SETTING VALUE...] [--dry-run] [--stats]\n"
              "                    [--wait S] [--device PATH]\n"
              "Reads the mouse's memory, changes the settings of profile N (0..3) and writes the\n"
-             "image back once, as a safe write with a backup first ('korvoctl backups'); only the\n"
+             "image back once (not at all when no byte changes), as a safe write with a backup first\n"
+             "('korvoctl backups'), holding the mouse from the read to the end of the write; only the\n"
              "bytes of the changed settings differ (a button's macro may move the macros after it).\n"
              "The last button with \"Left click\" keeps it. Settings:\n"
              "  dpi L X[xY]     DPI of level L (1..4), 100..8200 in steps of 100, X and Y apart or alike\n"

@@ -552,6 +552,14 @@ TEST_F(KorvoctlDeviceTest, SetGivesAButtonAFunctionAndKeepsTheOtherButtonsMacros
     const ToolRun moved = korvoctl(onProfile(2, {QStringLiteral("button"), QStringLiteral("1"), QStringLiteral("Disable"),
                                                  QStringLiteral("button"), QStringLiteral("2"), QStringLiteral("Left click")}));
     EXPECT_EQ(moved.exitCode, 0) << moved.err.toStdString();
+
+    // The same again changes no byte, so nothing is written: no backup, no erase.
+    const QDir backups(path("data/Korvo/backups"));
+    const qsizetype backupCount = backups.entryList(QDir::Files).size();
+    const ToolRun again = korvoctl(onProfile(2, {QStringLiteral("button"), QStringLiteral("2"), QStringLiteral("Left click")}));
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QLatin1String("nothing written"))) << again.out.toStdString();
+    EXPECT_EQ(backups.entryList(QDir::Files).size(), backupCount);
 }
 
 TEST_F(KorvoctlDeviceTest, ExitCodesTellFailureBadInputAndNoMouse)
