@@ -144,6 +144,7 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
+    waitForScan();
     stopListener();
     programmingHook_.reset();
     shell_.reset();
@@ -575,18 +576,39 @@ void TMainForm::SelectReportedProfile(int p)
 
 void TMainForm::scanProfile()
 {
-    // The scan runs on this thread; a write's worker must have the mouse to
-    // itself, whatever window has the focus.
-    if (writing_ || TopLevelWindowExists(QLatin1String(kFirmwareUpdateWindow)) || !isActiveWindow())
+    // A write's worker must have the mouse to itself, whatever window has
+    // the focus.
+    if (writing_ || scanWorker_ || TopLevelWindowExists(QLatin1String(kFirmwareUpdateWindow)) || !isActiveWindow())
         return;
-    // Another program (korvoctl) may be in the middle of a transfer: then
-    // this second passes without a query.
-    const DeviceLock lock(App().devicePath, std::chrono::milliseconds(0));
-    if (!lock.held())
-        return;
-    int profile = -1;
-    if (GetActiveProfile(App().devicePath, profile))
-        SelectReportedProfile(profile);
+    // The query waits 100 ms for its answer: asked from the window's thread
+    // it would stall the window for a tenth of every second. The mouse's
+    // lock keeps it apart from writes and from other programs; when another
+    // program (korvoctl) is in the middle of a transfer, this second passes
+    // without a query.
+    const QString devicePath = App().devicePath;
+    scanWorker_ = QThread::create([this, devicePath] {
+        int profile = -1;
+        bool answered = false;
+        {
+            const DeviceLock lock(devicePath, std::chrono::milliseconds(0));
+            answered = lock.held() && GetActiveProfile(devicePath, profile);
+        }
+        QMetaObject::invokeMethod(this, [this, answered, profile, devicePath] {
+            // A write or another mouse since the question: the answer is old.
+            if (answered && !writing_ && !ending_ && devicePath == App().devicePath)
+                SelectReportedProfile(profile);
+        }, Qt::QueuedConnection);
+    });
+    connect(scanWorker_, &QThread::finished, scanWorker_, &QObject::deleteLater);
+    scanWorker_->start();
+}
+
+void TMainForm::waitForScan()
+{
+    if (QThread* worker = scanWorker_) {
+        worker->wait();
+        delete worker;  // its deleteLater may never be delivered now
+    }
 }
 
 void TMainForm::popupAutoClose()

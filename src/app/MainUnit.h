@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -105,6 +106,7 @@ private:
     void offerRestoreAfterInterruptedWrite();
     void profileChanged();
     void scanProfile();
+    void waitForScan();
     void popupAutoClose();
     void powerResumed();
     void startListener();
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<TMainImageTabControl> shell_;
     std::unique_ptr<TClickSwallower> programmingHook_;
     QPointer<THidThreadEndpoint2> listener_;
+    QPointer<QThread> scanWorker_;  // the profile query under way, if any
     TPowerEvents* powerEvents_ = nullptr;
     bool firstShowDone_ = false;
     bool ending_ = false;

@@ -37,7 +37,7 @@ int usage(const QString& message)
     printTo(stderr, QStringLiteral(
                         "usage: korvo-devsim [--name NAME] [--latency-us N] [--image FILE] [--alt-identity] "
                         "[--firmware HEX] [--fault FAULT ...]\n"
-                        "       korvo-devsim ctl NAME switch-profile N | unplug | plug | fault FAULT | save-image FILE\n"
+                        "       korvo-devsim ctl NAME switch-profile N [lost] | unplug | plug | fault FAULT | save-image FILE\n"
                         "                             | log | violations\n"
                         "faults: busy=CMD:N stuck=CMD echo=CMD set-fail=N get-fail=N unplug-write=K unplug-read=K\n"
                         "        verify-sum access=XX ready=V clear"));

@@ -11,14 +11,15 @@ SimCommandResult ExecuteSimCommand(SimMouse& mouse, const QStringList& words)
 {
     const QString command = words.value(0);
     const auto argumentCount = [&](int count) { return words.size() == count + 1; };
-    if (command == QLatin1String("switch-profile") && argumentCount(1)) {
+    const bool reportLost = words.size() == 3 && words[2] == QLatin1String("lost");
+    if (command == QLatin1String("switch-profile") && (argumentCount(1) || reportLost)) {
         bool ok = false;
         const int profile = words[1].toInt(&ok);
         if (!ok || profile < 0 || profile > 3)
             return {false, QStringLiteral("the profile is a number from 0 to 3")};
         if (!mouse.plugged())
             return {false, QStringLiteral("the mouse is unplugged")};
-        mouse.SwitchProfile(profile);
+        mouse.SwitchProfile(profile, reportLost);
         return {true, QStringLiteral("profile %1").arg(profile)};
     }
     if (command == QLatin1String("unplug") && argumentCount(0)) {

@@ -479,12 +479,14 @@ void SimMouse::AddInputReader(int interfaceIndex, int fd)
         readers_[interfaceIndex].push_back(fd);
 }
 
-void SimMouse::SwitchProfile(int profile)
+void SimMouse::SwitchProfile(int profile, bool reportLost)
 {
     const std::lock_guard lock(mutex_);
     if (!plugged_ || profile < 0 || profile > 3)
         return;
     activeProfile_ = profile;
+    if (reportLost)
+        return;
     InputReport report{};
     report[0] = kInputReportId;
     report[kInputPosProfile] = static_cast<uint8_t>(profile);

@@ -82,7 +82,10 @@ public:
     void AddInputReader(int interfaceIndex, int fd);
 
     // The mouse's side.
-    void SwitchProfile(int profile);  // a profile button: input report to the host
+    // A profile button: the active profile changes and an input report goes
+    // to the host, unless it is lost on the way (the host then learns of the
+    // switch only by asking).
+    void SwitchProfile(int profile, bool reportLost = false);
     void Unplug();
     void Plug();
     bool InjectFault(const SimFault& fault);

@@ -273,6 +273,16 @@ TEST_F(MainFormTest, AFailedWriteClosesTheDialogSaysSoAndStillSetsTheActiveProfi
         << order.join(' ').toStdString();
 }
 
+TEST_F(MainFormTest, TheScanFindsASwitchWhoseReportWasLost)
+{
+    startAndWaitForWindow();
+    MainForm->activateWindow();
+    ASSERT_TRUE(ProcessEventsUntil([] { return MainForm->isActiveWindow(); }));
+    ASSERT_EQ(App().profileContent.currentProfile, 0);
+    (**mouse).SwitchProfile(2, true);
+    EXPECT_TRUE(ProcessEventsUntil([] { return App().profileContent.currentProfile == 2; }));
+}
+
 TEST_F(MainFormTest, ShortCommandsWaitForAnotherProgramsHoldOnTheMouse)
 {
     startAndWaitForWindow();
