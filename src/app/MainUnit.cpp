@@ -586,16 +586,19 @@ void TMainForm::scanProfile()
     // program (korvoctl) is in the middle of a transfer, this second passes
     // without a query.
     const QString devicePath = App().devicePath;
-    scanWorker_ = QThread::create([this, devicePath] {
+    const int current = App().profileContent.currentProfile;
+    scanWorker_ = QThread::create([this, devicePath, current] {
         int profile = -1;
         bool answered = false;
         {
             const DeviceLock lock(devicePath, std::chrono::milliseconds(0));
             answered = lock.held() && GetActiveProfile(devicePath, profile);
         }
-        QMetaObject::invokeMethod(this, [this, answered, profile, devicePath] {
-            // A write or another mouse since the question: the answer is old.
-            if (answered && !writing_ && !ending_ && devicePath == App().devicePath)
+        QMetaObject::invokeMethod(this, [this, answered, profile, devicePath, current] {
+            // A write, a profile chosen in the window or another mouse since
+            // the question: the answer is old.
+            if (answered && !writing_ && !ending_ && devicePath == App().devicePath
+                && current == App().profileContent.currentProfile)
                 SelectReportedProfile(profile);
         }, Qt::QueuedConnection);
     });

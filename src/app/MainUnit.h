@@ -80,6 +80,8 @@ public:
     int writesStarted() const { return writesStarted_; }
     bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
     bool firstShowDone() const { return firstShowDone_; }
+    // Whether the one-second profile query is under way (for the tests).
+    bool scanInFlight() const { return !scanWorker_.isNull(); }
 
 protected:
     // The window procedure: the posted messages of the shell, the pages, the

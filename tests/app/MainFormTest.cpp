@@ -283,6 +283,19 @@ TEST_F(MainFormTest, TheScanFindsASwitchWhoseReportWasLost)
     EXPECT_TRUE(ProcessEventsUntil([] { return App().profileContent.currentProfile == 2; }));
 }
 
+TEST_F(MainFormTest, AProfileChosenWhileTheMouseIsAskedStaysChosen)
+{
+    startAndWaitForWindow();
+    MainForm->activateWindow();
+    ASSERT_TRUE(ProcessEventsUntil([] { return MainForm->isActiveWindow(); }));
+    (**mouse).ClearLog();
+    // The query is on its way, and the mouse will answer profile 0.
+    ASSERT_TRUE(ProcessEventsUntil([this] { return commands().contains(QStringLiteral("80/0")); }));
+    shell().SelectProfile(1);
+    ASSERT_TRUE(ProcessEventsUntil([] { return !MainForm->scanInFlight(); }));
+    EXPECT_EQ(App().profileContent.currentProfile, 1) << "the answer from before the choice undid it";
+}
+
 TEST_F(MainFormTest, ShortCommandsWaitForAnotherProgramsHoldOnTheMouse)
 {
     startAndWaitForWindow();
