@@ -62,7 +62,7 @@ fi
 
 echo "No display: running the program on its own X server (Xvfb)." >&2
 displayfile="$(mktemp)"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$displayfile" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$displayfile" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 200); do
   [ -s "$displayfile" ] && break

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # with-xvfb.sh "SERVER OPTIONS" COMMAND...: runs the command on a private
 # Xvfb. The server picks its own free display number (-displayfd), so tests
-# started together never take the same one, as xvfb-run -a can.
+# started together never take the same one, as xvfb-run -a can. -noreset:
+# without it the server resets whenever its last client disconnects, and a
+# test that connects again at that moment is refused.
 set -euo pipefail
 options="$1"
 shift
 folder="$(mktemp -d)"
 # shellcheck disable=SC2086
-Xvfb -displayfd 5 $options 5>"$folder/display" 2>"$folder/log" &
+Xvfb -displayfd 5 -noreset $options 5>"$folder/display" 2>"$folder/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$folder"' EXIT
 for _ in $(seq 600); do
